@@ -86,9 +86,7 @@ void fillStock(RecordSet &set, int rows)
             case FieldType::Int32:
                 set.setInt32(row, c, field.name == u"DURUM" ? i % 6 : field.name.size() == 1 ? i % 2 : i);
                 break;
-            case FieldType::Double:
-                set.setReal(row, c, 10.0 + (i % 9973) * 1.37);
-                break;
+            case FieldType::Double: set.setReal(row, c, 10.0 + (i % 9973) * 1.37); break;
             default:
                 if (field.name == u"ADI")
                     set.setText(row, c, u"Fren Balatası Ön Takım "_s + QString::number(i));

@@ -157,18 +157,10 @@ std::size_t rawBytes(const std::vector<Row> &rows)
             if (!v.isValid())
                 continue;
             switch (kColumns[c].type) {
-            case FieldType::Text:
-                total += std::size_t(v.toString().toUtf8().size());
-                break;
-            case FieldType::Int32:
-                total += 4;
-                break;
-            case FieldType::Boolean:
-                total += 1;
-                break;
-            default:
-                total += 8;
-                break;
+            case FieldType::Text: total += std::size_t(v.toString().toUtf8().size()); break;
+            case FieldType::Int32: total += 4; break;
+            case FieldType::Boolean: total += 1; break;
+            default: total += 8; break;
             }
         }
     }
@@ -213,15 +205,9 @@ RecordSet fillTyped(const std::vector<Row> &rows)
             if (!v.isValid())
                 continue;
             switch (kColumns[c].type) {
-            case FieldType::Text:
-                set.setText(row, c, v.toString());
-                break;
-            case FieldType::Int32:
-                set.setInt32(row, c, v.toInt());
-                break;
-            default:
-                set.setReal(row, c, v.toDouble());
-                break;
+            case FieldType::Text: set.setText(row, c, v.toString()); break;
+            case FieldType::Int32: set.setInt32(row, c, v.toInt()); break;
+            default: set.setReal(row, c, v.toDouble()); break;
             }
         }
     }

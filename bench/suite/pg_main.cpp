@@ -198,14 +198,11 @@ Kind kindOf(Oid type)
     case 20:
     case 21:
     case 23:
-    case 16:
-        return Kind::Integer; // int8, int2, int4, bool
+    case 16: return Kind::Integer; // int8, int2, int4, bool
     case 700:
     case 701:
-    case 1700:
-        return Kind::Real; // float4, float8, numeric
-    default:
-        return Kind::Text;
+    case 1700: return Kind::Real; // float4, float8, numeric
+    default: return Kind::Text;
     }
 }
 

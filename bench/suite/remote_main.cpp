@@ -63,20 +63,13 @@ std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &session)
 std::string pgType(FieldType type)
 {
     switch (type) {
-    case FieldType::Text:
-        return "text";
-    case FieldType::Int32:
-        return "integer";
-    case FieldType::Int64:
-        return "bigint";
-    case FieldType::Double:
-        return "double precision";
-    case FieldType::DateTime:
-        return "timestamp";
-    case FieldType::Boolean:
-        return "boolean";
-    case FieldType::Bytes:
-        return "bytea";
+    case FieldType::Text: return "text";
+    case FieldType::Int32: return "integer";
+    case FieldType::Int64: return "bigint";
+    case FieldType::Double: return "double precision";
+    case FieldType::DateTime: return "timestamp";
+    case FieldType::Boolean: return "boolean";
+    case FieldType::Bytes: return "bytea";
     }
     return "text";
 }
@@ -92,21 +85,11 @@ std::size_t rawBytes(const RecordSet &set)
             if (set.isNull(r, c))
                 continue;
             switch (type) {
-            case FieldType::Text:
-                total += std::size_t(set.text(r, c).toUtf8().size());
-                break;
-            case FieldType::Int32:
-                total += 4;
-                break;
-            case FieldType::Boolean:
-                total += 1;
-                break;
-            case FieldType::Bytes:
-                total += std::size_t(set.bytes(r, c).size());
-                break;
-            default:
-                total += 8;
-                break;
+            case FieldType::Text: total += std::size_t(set.text(r, c).toUtf8().size()); break;
+            case FieldType::Int32: total += 4; break;
+            case FieldType::Boolean: total += 1; break;
+            case FieldType::Bytes: total += std::size_t(set.bytes(r, c).size()); break;
+            default: total += 8; break;
             }
         }
     }
@@ -155,27 +138,15 @@ void dump(const Options &options)
                 continue;
             }
             switch (set.field(c).type) {
-            case FieldType::Int32:
-                line += std::to_string(set.int32(r, c));
-                break;
-            case FieldType::Int64:
-                line += std::to_string(set.int64(r, c));
-                break;
-            case FieldType::Double:
-                appendNumber(line, set.real(r, c));
-                break;
-            case FieldType::Boolean:
-                line += set.boolean(r, c) ? "t" : "f";
-                break;
+            case FieldType::Int32: line += std::to_string(set.int32(r, c)); break;
+            case FieldType::Int64: line += std::to_string(set.int64(r, c)); break;
+            case FieldType::Double: appendNumber(line, set.real(r, c)); break;
+            case FieldType::Boolean: line += set.boolean(r, c) ? "t" : "f"; break;
             case FieldType::DateTime:
                 line += set.dateTime(r, c).toString(Qt::ISODateWithMs).toStdString();
                 break;
-            case FieldType::Bytes:
-                line += "\\\\x" + set.bytes(r, c).toHex().toStdString();
-                break;
-            case FieldType::Text:
-                appendCopyField(line, set.text(r, c).toStdString());
-                break;
+            case FieldType::Bytes: line += "\\\\x" + set.bytes(r, c).toHex().toStdString(); break;
+            case FieldType::Text: appendCopyField(line, set.text(r, c).toStdString()); break;
             }
         }
         line += '\n';

@@ -39,27 +39,13 @@ void copyRow(const RecordSet &from, int row, RecordSet &to)
         if (from.isNull(row, c))
             continue;
         switch (from.field(c).type) {
-        case FieldType::Text:
-            to.setText(target, c, from.text(row, c));
-            break;
-        case FieldType::Int32:
-            to.setInt32(target, c, from.int32(row, c));
-            break;
-        case FieldType::Int64:
-            to.setInt64(target, c, from.int64(row, c));
-            break;
-        case FieldType::Double:
-            to.setReal(target, c, from.real(row, c));
-            break;
-        case FieldType::DateTime:
-            to.setDateTime(target, c, from.dateTime(row, c));
-            break;
-        case FieldType::Boolean:
-            to.setBoolean(target, c, from.boolean(row, c));
-            break;
-        case FieldType::Bytes:
-            to.setBytes(target, c, from.bytes(row, c));
-            break;
+        case FieldType::Text: to.setText(target, c, from.text(row, c)); break;
+        case FieldType::Int32: to.setInt32(target, c, from.int32(row, c)); break;
+        case FieldType::Int64: to.setInt64(target, c, from.int64(row, c)); break;
+        case FieldType::Double: to.setReal(target, c, from.real(row, c)); break;
+        case FieldType::DateTime: to.setDateTime(target, c, from.dateTime(row, c)); break;
+        case FieldType::Boolean: to.setBoolean(target, c, from.boolean(row, c)); break;
+        case FieldType::Bytes: to.setBytes(target, c, from.bytes(row, c)); break;
         }
     }
 }

@@ -20,9 +20,9 @@
 #include <QTcpSocket>
 
 #include <algorithm>
-#include <sys/resource.h>
 #include <cstdio>
 #include <future>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -36,9 +36,9 @@ public:
     explicit StockRegistry(std::shared_ptr<RecordSet> table)
         : m_table(std::move(table))
     {
-        m_signature = {u"TServerMethods1.StokAraOrvex"_s,
-                       {{u"kod"_s, DataType::WideString, 0, Direction::In},
-                        {kReturnParameterName, DataType::Table, 0, Direction::Return}}};
+        m_signature = { u"TServerMethods1.StokAraOrvex"_s,
+            { { u"kod"_s, DataType::WideString, 0, Direction::In },
+                { kReturnParameterName, DataType::Table, 0, Direction::Return } } };
     }
     const MethodSignature *find(QStringView name) const override
     {
@@ -57,9 +57,10 @@ private:
 // CPU time of the whole process (every thread) in ms: steadier than the clock on a busy machine.
 double processCpuMs()
 {
-    rusage u{};
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
-    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3)
+        + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 double median(std::vector<double> v)
@@ -143,7 +144,8 @@ int main(int argc, char **argv)
     std::vector<double> encodeMs, decodeMs;
     for (int run = 0; run < runs; ++run) {
         double cpu = processCpuMs();
-        wire::TableEncoder encoder(*table, threshold, [&](qsizetype offset) { return options.inlineCapacity(offset); });
+        wire::TableEncoder encoder(
+            *table, threshold, [&](qsizetype offset) { return options.inlineCapacity(offset); });
         std::vector<wire::TableEncoder::PendingCell> pending;
         encoded.clear();
         while (!encoder.atEnd())
@@ -179,7 +181,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         const double cpu0 = processCpuMs();
-        command.execute({WireValue::text(u"FREN"_s)});
+        command.execute({ WireValue::text(u"FREN"_s) });
         const auto &set = command.value(1).toTable();
         wireMs.push_back(double(t.nsecsElapsed()) / 1e6);
         wireCpu.push_back(processCpuMs() - cpu0);
@@ -195,16 +197,18 @@ int main(int argc, char **argv)
     connection.close();
 
     const double wire = median(wireMs), floor = median(floorMs);
-    std::printf("table: %d rows x 32 columns, %lld payload bytes in %d batches of ~%d bytes (batch threshold)\n",
-                rows, static_cast<long long>(payload), batches, threshold);
+    std::printf(
+        "table: %d rows x 32 columns, %lld payload bytes in %d batches of ~%d bytes (batch threshold)\n",
+        rows, static_cast<long long>(payload), batches, threshold);
     std::printf("wire transfer into a RecordSet: %.1f ms (median of %d)\n", wire, runs);
     std::printf("raw loopback floor, same bytes: %.1f ms\n", floor);
     std::printf("ratio wire / floor: %.1f\n", wire / floor);
     std::printf("process CPU time (all threads): wire %.1f ms, floor %.1f ms, ratio %.1f\n", median(wireCpu),
-                median(floorCpu), median(wireCpu) / median(floorCpu));
-    std::printf("codec alone (CPU): server encode %.1f ms, client decode into RecordSet %.1f ms\n", median(encodeMs),
-                median(decodeMs));
-    std::printf("record set storage: %.1f MB for %.1f MB on the wire\n", double(storage) / 1e6, double(payload) / 1e6);
+        median(floorCpu), median(wireCpu) / median(floorCpu));
+    std::printf("codec alone (CPU): server encode %.1f ms, client decode into RecordSet %.1f ms\n",
+        median(encodeMs), median(decodeMs));
+    std::printf("record set storage: %.1f MB for %.1f MB on the wire\n", double(storage) / 1e6,
+        double(payload) / 1e6);
     sample("wire.table_ms", wire, "ms");
     sample("wire.floor_ms", floor, "ms");
     sample("wire.ratio", wire / floor, "x");

@@ -28,12 +28,32 @@ void check(bool condition)
 }
 
 const DataType kTypes[] = {
-    DataType::AnsiString, DataType::Date,     DataType::Blob,      DataType::Boolean,   DataType::Int16,
-    DataType::Int32,      DataType::Double,   DataType::Bcd,       DataType::Bytes,     DataType::Time,
-    DataType::DateTime,   DataType::UInt16,   DataType::VarBytes,  DataType::Int64,     DataType::Table,
-    DataType::TimeStamp,  DataType::Currency, DataType::WideString, DataType::Single,   DataType::Int8,
-    DataType::UInt8,      DataType::BinaryBlob, DataType::Variant, DataType::TimeStampOffset,
-    DataType::JsonValue,  DataType::Callback,
+    DataType::AnsiString,
+    DataType::Date,
+    DataType::Blob,
+    DataType::Boolean,
+    DataType::Int16,
+    DataType::Int32,
+    DataType::Double,
+    DataType::Bcd,
+    DataType::Bytes,
+    DataType::Time,
+    DataType::DateTime,
+    DataType::UInt16,
+    DataType::VarBytes,
+    DataType::Int64,
+    DataType::Table,
+    DataType::TimeStamp,
+    DataType::Currency,
+    DataType::WideString,
+    DataType::Single,
+    DataType::Int8,
+    DataType::UInt8,
+    DataType::BinaryBlob,
+    DataType::Variant,
+    DataType::TimeStampOffset,
+    DataType::JsonValue,
+    DataType::Callback,
 };
 
 std::vector<ColumnSpec> allColumns()
@@ -43,7 +63,7 @@ std::vector<ColumnSpec> allColumns()
     for (const DataType t : kTypes) {
         if (t == DataType::Table || t == DataType::Callback)
             continue;
-        columns.push_back({QStringLiteral("C%1").arg(i++), t, t == DataType::Blob && i % 2 ? 22 : 0});
+        columns.push_back({ QStringLiteral("C%1").arg(i++), t, t == DataType::Blob && i % 2 ? 22 : 0 });
     }
     return columns;
 }
@@ -78,8 +98,8 @@ void replies(const QByteArray &input)
 {
     EndOfInputSource end;
     ByteReader reader(end, input);
-    std::vector<ParamSpec> params = {{QStringLiteral("p"), DataType::WideString, 0, Direction::In},
-                                     {QStringLiteral("r"), DataType::Int32, 0, Direction::Return}};
+    std::vector<ParamSpec> params = { { QStringLiteral("p"), DataType::WideString, 0, Direction::In },
+        { QStringLiteral("r"), DataType::Int32, 0, Direction::Return } };
     std::vector<TableMeta> tables;
     for (int n = 0; n < 64; ++n) {
         const Node message = readMessage(reader);
@@ -114,10 +134,9 @@ void replies(const QByteArray &input)
     }
 }
 
-template<typename T>
-T take(const uint8_t *&data, size_t &size)
+template <typename T> T take(const uint8_t *&data, size_t &size)
 {
-    T value{};
+    T value {};
     const size_t n = std::min(size, sizeof(T));
     std::memcpy(&value, data, n);
     data += n;
@@ -165,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const std::vector<ParamSpec> specs = [] {
         std::vector<ParamSpec> s;
         for (const DataType t : kTypes)
-            s.push_back({QStringLiteral("p"), t, 0, Direction::Return});
+            s.push_back({ QStringLiteral("p"), t, 0, Direction::Return });
         return s;
     }();
     try {

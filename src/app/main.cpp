@@ -24,7 +24,8 @@ int printIdentity(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const morvex::IdentityResult identity = morvex::computerIdentityWithSource();
-    QTextStream(stdout) << u"identity: "_s << identity.value << u" (source: "_s << identity.source << u")\n"_s;
+    QTextStream(stdout) << u"identity: "_s << identity.value << u" (source: "_s << identity.source
+                        << u")\n"_s;
     return 0;
 }
 
@@ -35,5 +36,6 @@ int main(int argc, char *argv[])
     if (hasFlag(argc, argv, "--print-identity"))
         return printIdentity(argc, argv);
 
-    return morvex::runClient(argc, argv, QStringLiteral(MORVEX_DEFAULT_HOST), QString::number(MORVEX_DEFAULT_PORT));
+    return morvex::runClient(
+        argc, argv, QStringLiteral(MORVEX_DEFAULT_HOST), QString::number(MORVEX_DEFAULT_PORT));
 }

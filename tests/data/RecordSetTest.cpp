@@ -184,27 +184,13 @@ TEST_P(RecordSetTyped, StoresReadsAndNullsEachType)
     set.setNull(1, col);
     EXPECT_TRUE(set.isNull(1, col));
     switch (c.type) {
-    case FieldType::Text:
-        EXPECT_EQ(set.text(1, col), QString());
-        break;
-    case FieldType::Int32:
-        EXPECT_EQ(set.int32(1, col), 0);
-        break;
-    case FieldType::Int64:
-        EXPECT_EQ(set.int64(1, col), 0);
-        break;
-    case FieldType::Double:
-        EXPECT_EQ(set.real(1, col), 0.0);
-        break;
-    case FieldType::DateTime:
-        EXPECT_FALSE(set.dateTime(1, col).isValid());
-        break;
-    case FieldType::Boolean:
-        EXPECT_FALSE(set.boolean(1, col));
-        break;
-    case FieldType::Bytes:
-        EXPECT_TRUE(set.bytes(1, col).isEmpty());
-        break;
+    case FieldType::Text: EXPECT_EQ(set.text(1, col), QString()); break;
+    case FieldType::Int32: EXPECT_EQ(set.int32(1, col), 0); break;
+    case FieldType::Int64: EXPECT_EQ(set.int64(1, col), 0); break;
+    case FieldType::Double: EXPECT_EQ(set.real(1, col), 0.0); break;
+    case FieldType::DateTime: EXPECT_FALSE(set.dateTime(1, col).isValid()); break;
+    case FieldType::Boolean: EXPECT_FALSE(set.boolean(1, col)); break;
+    case FieldType::Bytes: EXPECT_TRUE(set.bytes(1, col).isEmpty()); break;
     }
 }
 
@@ -538,8 +524,8 @@ namespace {
 TEST(RecordSetColumnReader, ReadsEveryTypeInStoredFormFromAnyRow)
 {
     const QChar lone[] = { QChar(u'x'), QChar(char16_t(0xDC00)) };
-    const QString texts[] = { u"FREN"_s, u""_s, u"\u015eANZIMAN D\u0130\u015eL\u0130S\u0130"_s, QString(lone, 2),
-        u"a\U0001F600"_s };
+    const QString texts[] = { u"FREN"_s, u""_s, u"\u015eANZIMAN D\u0130\u015eL\u0130S\u0130"_s,
+        QString(lone, 2), u"a\U0001F600"_s };
     RecordSet set;
     set.addField(u"ADI"_s, FieldType::Text);
     set.addField(u"NO"_s, FieldType::Int32);
@@ -621,8 +607,9 @@ TEST(RecordSetColumnReader, Latin1AndMillisecondSettersMatchTheQtForms)
     EXPECT_FALSE(set.isNull(3, 0)) << "an empty text is not a null";
     EXPECT_EQ(set.text(3, 0), QString());
 
-    const QDateTime samples[] = { QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QDateTime(QDate(1, 1, 1), QTime(0, 0)),
-        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)), QDateTime(QDate(2024, 3, 31), QTime(12, 30)) };
+    const QDateTime samples[] = { QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+        QDateTime(QDate(1, 1, 1), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2024, 3, 31), QTime(12, 30)) };
     for (const QDateTime &dt : samples) {
         const qint64 ms = QDateTime(dt.date(), dt.time(), Qt::UTC).toMSecsSinceEpoch();
         set.setDateTimeMs(5, 1, ms);

@@ -21,12 +21,13 @@ TEST(UrlEncode, EscapesWhatMayNotStandInAnAddressAndKeepsItsShape)
         QString address;
         QString encoded;
     } cases[] = {
-        {u"https://portal.example.com/velunkart.html?carino=12&sube=ZERDAL&firmasi=Çelik Oto Ltd. Şti.&bakiye=1.234,50"_s,
-         u"https://portal.example.com/velunkart.html?carino=12&sube=ZERDAL&firmasi=%C3%87elik%20Oto%20Ltd.%20%C5%9Eti.&bakiye=1.234,50"_s},
-        {u"https://h/p?firmasi=\"Öz\" <İğdır>&b=0"_s, u"https://h/p?firmasi=%22%C3%96z%22%20%3C%C4%B0%C4%9Fd%C4%B1r%3E&b=0"_s},
-        {u"https://h/p?a=100% net&b=%41"_s, u"https://h/p?a=100%25%20net&b=%41"_s},
-        {u"https://h/p?a=50%"_s, u"https://h/p?a=50%25"_s},
-        {QString(), QString()},
+        { u"https://portal.example.com/velunkart.html?carino=12&sube=ZERDAL&firmasi=Çelik Oto Ltd. Şti.&bakiye=1.234,50"_s,
+            u"https://portal.example.com/velunkart.html?carino=12&sube=ZERDAL&firmasi=%C3%87elik%20Oto%20Ltd.%20%C5%9Eti.&bakiye=1.234,50"_s },
+        { u"https://h/p?firmasi=\"Öz\" <İğdır>&b=0"_s,
+            u"https://h/p?firmasi=%22%C3%96z%22%20%3C%C4%B0%C4%9Fd%C4%B1r%3E&b=0"_s },
+        { u"https://h/p?a=100% net&b=%41"_s, u"https://h/p?a=100%25%20net&b=%41"_s },
+        { u"https://h/p?a=50%"_s, u"https://h/p?a=50%25"_s },
+        { QString(), QString() },
     };
     for (const auto &c : cases) {
         const QString encoded = urlEncode(c.address);
@@ -62,13 +63,14 @@ TEST(InstalledBrowserPath, FirstExecutableInFixedOrder)
         QList<std::pair<QString, bool>> files; // path, executable
         QString expected;
     } cases[] = {
-        {{}, QString()},
-        {{{u"/usr/bin/firefox"_s, true}}, u"/usr/bin/firefox"_s},
-        {{{u"/usr/bin/firefox"_s, true}, {u"/opt/google/chrome/google-chrome"_s, true}},
-         u"/opt/google/chrome/google-chrome"_s},
-        {{{u"/usr/bin/firefox"_s, true}, {u"/usr/bin/google-chrome"_s, true}, {u"/usr/bin/chromium"_s, true}},
-         u"/usr/bin/chromium"_s},
-        {{{u"/usr/bin/chromium"_s, false}, {u"/snap/bin/firefox"_s, true}}, u"/snap/bin/firefox"_s},
+        { {}, QString() },
+        { { { u"/usr/bin/firefox"_s, true } }, u"/usr/bin/firefox"_s },
+        { { { u"/usr/bin/firefox"_s, true }, { u"/opt/google/chrome/google-chrome"_s, true } },
+            u"/opt/google/chrome/google-chrome"_s },
+        { { { u"/usr/bin/firefox"_s, true }, { u"/usr/bin/google-chrome"_s, true },
+              { u"/usr/bin/chromium"_s, true } },
+            u"/usr/bin/chromium"_s },
+        { { { u"/usr/bin/chromium"_s, false }, { u"/snap/bin/firefox"_s, true } }, u"/snap/bin/firefox"_s },
     };
     for (const auto &c : cases) {
         QTemporaryDir root;

@@ -77,9 +77,9 @@ struct Recorder
 
 TEST(RetryingOpener, DeadServerCostsElevenAttemptsAndElevenPauses)
 {
-    for (const OpenerMode mode : {OpenerMode::Silent, OpenerMode::Reporting}) {
+    for (const OpenerMode mode : { OpenerMode::Silent, OpenerMode::Reporting }) {
         StandInConnection connection;
-        Recorder recorder{&connection};
+        Recorder recorder { &connection };
         EXPECT_FALSE(openWithRetries(connection, mode, recorder.reporter(), recorder.pause()));
         EXPECT_EQ(connection.attempts, 11);
         EXPECT_EQ(recorder.pauses, std::vector<std::chrono::milliseconds>(11, 500ms));
@@ -97,11 +97,12 @@ TEST(RetryingOpener, ClosesFirstAndStopsAtTheFirstSuccess)
 {
     StandInConnection connection(3);
     connection.connected = true; // a connection left open by an earlier use
-    Recorder recorder{&connection};
+    Recorder recorder { &connection };
     EXPECT_TRUE(openWithRetries(connection, OpenerMode::Reporting, recorder.reporter(), recorder.pause()));
-    EXPECT_EQ(connection.events, QStringList({QStringLiteral("close"), QStringLiteral("open"), QStringLiteral("close"),
-                                              QStringLiteral("pause"), QStringLiteral("open"), QStringLiteral("close"),
-                                              QStringLiteral("pause"), QStringLiteral("open")}));
+    EXPECT_EQ(connection.events,
+        QStringList({ QStringLiteral("close"), QStringLiteral("open"), QStringLiteral("close"),
+            QStringLiteral("pause"), QStringLiteral("open"), QStringLiteral("close"), QStringLiteral("pause"),
+            QStringLiteral("open") }));
     EXPECT_EQ(recorder.reports, 0);
 }
 
@@ -110,12 +111,12 @@ TEST(RetryingOpener, SwallowsWhateverOpenRaises)
     const std::vector<std::function<void()>> raisers = {
         [] { throw std::runtime_error("refused"); },
         [] { throw 7; },
-        [] { throw NotAnException{}; },
+        [] { throw NotAnException {}; },
         [] { throw std::bad_alloc(); },
     };
     for (const auto &raise : raisers) {
         StandInConnection connection(0, raise);
-        Recorder recorder{&connection};
+        Recorder recorder { &connection };
         bool opened = true;
         EXPECT_NO_THROW(opened = openWithRetries(connection, OpenerMode::Silent, {}, recorder.pause()));
         EXPECT_FALSE(opened);
@@ -126,7 +127,7 @@ TEST(RetryingOpener, SwallowsWhateverOpenRaises)
 TEST(RetryingOpener, OpenThatLeavesTheConnectionClosedCountsAsFailure)
 {
     StandInConnection connection(0, [] {}); // open() returns quietly but never connects
-    Recorder recorder{&connection};
+    Recorder recorder { &connection };
     EXPECT_FALSE(openWithRetries(connection, OpenerMode::Reporting, recorder.reporter(), recorder.pause()));
     EXPECT_EQ(connection.attempts, 11);
     EXPECT_EQ(recorder.pauses.size(), 11u);
@@ -136,11 +137,11 @@ TEST(RetryingOpener, OpenThatLeavesTheConnectionClosedCountsAsFailure)
 TEST(RetryingOpener, ReporterThatRaisesDoesNotEscape)
 {
     StandInConnection connection;
-    Recorder recorder{&connection};
+    Recorder recorder { &connection };
     bool opened = true;
-    EXPECT_NO_THROW(opened = openWithRetries(
-                        connection, OpenerMode::Reporting, [] { throw std::runtime_error("no UI"); },
-                        recorder.pause()));
+    EXPECT_NO_THROW(
+        opened = openWithRetries(
+            connection, OpenerMode::Reporting, [] { throw std::runtime_error("no UI"); }, recorder.pause()));
     EXPECT_FALSE(opened);
 }
 

@@ -44,7 +44,7 @@ TEST(DataFolder, CreatedOnFirstUseWithoutTrailingSeparator)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString expected = root.path() + u"/morvex"_s;
-    for (const QString &given : QStringList{root.path(), root.path() + u'/', root.path() + u"/./"_s}) {
+    for (const QString &given : QStringList { root.path(), root.path() + u'/', root.path() + u"/./"_s }) {
         const QString folder = dataFolderIn(given);
         EXPECT_EQ(folder, expected);
         EXPECT_TRUE(QFileInfo(folder).isDir());

@@ -13,118 +13,113 @@ using namespace Qt::StringLiterals;
 
 namespace morvex::test {
 namespace derive {
-    namespace {
+namespace {
 
-        quint64 mix(quint64 key, int position)
-        {
-            quint64 x = key ^ (static_cast<quint64>(position) + 1) * 0x9E3779B97F4A7C15ULL;
-            x ^= x >> 31;
-            x *= 0xBF58476D1CE4E5B9ULL;
-            x ^= x >> 29;
-            return x;
-        }
+quint64 mix(quint64 key, int position)
+{
+    quint64 x = key ^ (static_cast<quint64>(position) + 1) * 0x9E3779B97F4A7C15ULL;
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ULL;
+    x ^= x >> 29;
+    return x;
+}
 
-    } // namespace
+} // namespace
 
-    quint64 key(const QString &callText)
-    {
-        // FNV-1a over the UTF-16 code units.
-        quint64 hash = 0xCBF29CE484222325ULL;
-        for (QChar c : callText) {
-            hash ^= c.unicode();
-            hash *= 0x100000001B3ULL;
-        }
-        return hash;
+quint64 key(const QString &callText)
+{
+    // FNV-1a over the UTF-16 code units.
+    quint64 hash = 0xCBF29CE484222325ULL;
+    for (QChar c : callText) {
+        hash ^= c.unicode();
+        hash *= 0x100000001B3ULL;
     }
+    return hash;
+}
 
-    QString text(quint64 key, int position, int repeat)
-    {
-        // Turkish letters beyond Latin-1, quotes, a backslash and a control character, so that every
-        // escape of the envelope and the string codec is exercised.
-        static const QString letters = u"ğüşıöçĞÜŞİÖÇ"_s;
-        const quint64 x = mix(key, position);
-        QString piece = u"%1-%2 \"%3\" \\ /\t"_s.arg(position)
-                            .arg(x % 100000)
-                            .arg(letters.at(static_cast<int>(x % 12)));
-        if (x % 3 == 0)
-            piece += u"€"_s;
-        return piece.repeated(std::max(1, repeat));
-    }
+QString text(quint64 key, int position, int repeat)
+{
+    // Turkish letters beyond Latin-1, quotes, a backslash and a control character, so that every
+    // escape of the envelope and the string codec is exercised.
+    static const QString letters = u"ğüşıöçĞÜŞİÖÇ"_s;
+    const quint64 x = mix(key, position);
+    QString piece
+        = u"%1-%2 \"%3\" \\ /\t"_s.arg(position).arg(x % 100000).arg(letters.at(static_cast<int>(x % 12)));
+    if (x % 3 == 0)
+        piece += u"€"_s;
+    return piece.repeated(std::max(1, repeat));
+}
 
-    qint32 int32(quint64 key, int position)
-    {
-        const quint64 x = mix(key, position);
-        switch (x % 4) {
-        case 0:
-            return 0;
-        case 1:
-            return -static_cast<qint32>(x % 100000);
-        case 2:
-            return static_cast<qint32>(x % 2147483647);
-        default:
-            return -2147483647 - 1 + static_cast<qint32>(x % 3); // around the most negative
-        }
+qint32 int32(quint64 key, int position)
+{
+    const quint64 x = mix(key, position);
+    switch (x % 4) {
+    case 0: return 0;
+    case 1: return -static_cast<qint32>(x % 100000);
+    case 2: return static_cast<qint32>(x % 2147483647);
+    default: return -2147483647 - 1 + static_cast<qint32>(x % 3); // around the most negative
     }
+}
 
-    qint64 int64(quint64 key, int position)
-    {
-        const quint64 x = mix(key, position);
-        return x % 2 ? static_cast<qint64>(x >> 2) : -static_cast<qint64>(x % 1000000007);
-    }
+qint64 int64(quint64 key, int position)
+{
+    const quint64 x = mix(key, position);
+    return x % 2 ? static_cast<qint64>(x >> 2) : -static_cast<qint64>(x % 1000000007);
+}
 
-    double real(quint64 key, int position)
-    {
-        const quint64 x = mix(key, position);
-        // Values that need all 64 bits, and a few short ones.
-        return x % 5 == 0 ? 0.0 : (static_cast<double>(x % 1000003) / 7.0) * (x % 2 ? 1 : -1);
-    }
+double real(quint64 key, int position)
+{
+    const quint64 x = mix(key, position);
+    // Values that need all 64 bits, and a few short ones.
+    return x % 5 == 0 ? 0.0 : (static_cast<double>(x % 1000003) / 7.0) * (x % 2 ? 1 : -1);
+}
 
-    bool boolean(quint64 key, int position)
-    {
-        return mix(key, position) % 2 == 1;
-    }
+bool boolean(quint64 key, int position)
+{
+    return mix(key, position) % 2 == 1;
+}
 
-    RecordSet table(quint64 key, int position, int rows)
-    {
-        RecordSet set;
-        const int name = set.addField(u"ADI"_s, FieldType::Text);
-        const int no = set.addField(u"SIRANO"_s, FieldType::Int32);
-        const int big = set.addField(u"BOY"_s, FieldType::Int64);
-        const int price = set.addField(u"FIYAT"_s, FieldType::Double);
-        const int date = set.addField(u"TARIH"_s, FieldType::DateTime);
-        const int sel = set.addField(u"SEC"_s, FieldType::Boolean);
-        const QDateTime base(QDate(2024, 3, 15), QTime(10, 30, 0, 250));
-        for (int r = 0; r < rows; ++r) {
-            const int row = set.appendRow();
-            const int p = position * 1000 + r;
-            set.setText(row, name, text(key, p, 1));
-            set.setInt32(row, no, int32(key, p));
-            set.setInt64(row, big, int64(key, p));
-            set.setReal(row, price, real(key, p));
-            set.setDateTime(row, date, base.addSecs(static_cast<qint64>(mix(key, p) % 5000000)));
-            set.setBoolean(row, sel, boolean(key, p));
-            if (r % 4 == 3)
-                set.setNull(row, (r / 4) % set.fieldCount());
-        }
-        return set;
+RecordSet table(quint64 key, int position, int rows)
+{
+    RecordSet set;
+    const int name = set.addField(u"ADI"_s, FieldType::Text);
+    const int no = set.addField(u"SIRANO"_s, FieldType::Int32);
+    const int big = set.addField(u"BOY"_s, FieldType::Int64);
+    const int price = set.addField(u"FIYAT"_s, FieldType::Double);
+    const int date = set.addField(u"TARIH"_s, FieldType::DateTime);
+    const int sel = set.addField(u"SEC"_s, FieldType::Boolean);
+    const QDateTime base(QDate(2024, 3, 15), QTime(10, 30, 0, 250));
+    for (int r = 0; r < rows; ++r) {
+        const int row = set.appendRow();
+        const int p = position * 1000 + r;
+        set.setText(row, name, text(key, p, 1));
+        set.setInt32(row, no, int32(key, p));
+        set.setInt64(row, big, int64(key, p));
+        set.setReal(row, price, real(key, p));
+        set.setDateTime(row, date, base.addSecs(static_cast<qint64>(mix(key, p) % 5000000)));
+        set.setBoolean(row, sel, boolean(key, p));
+        if (r % 4 == 3)
+            set.setNull(row, (r / 4) % set.fieldCount());
     }
+    return set;
+}
 
-    QByteArray bytes(quint64 key, int position, int length)
-    {
-        QByteArray out(length, Qt::Uninitialized);
-        quint64 x = mix(key, position);
-        for (int i = 0; i < length; ++i) {
-            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-            out[i] = static_cast<char>(x >> 56);
-        }
-        return out;
+QByteArray bytes(quint64 key, int position, int length)
+{
+    QByteArray out(length, Qt::Uninitialized);
+    quint64 x = mix(key, position);
+    for (int i = 0; i < length; ++i) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        out[i] = static_cast<char>(x >> 56);
     }
+    return out;
+}
 
-    QJsonArray jsonArray(quint64 key, int position)
-    {
-        return QJsonArray { text(key, position, 1), int32(key, position), boolean(key, position),
-            QJsonValue::Null };
-    }
+QJsonArray jsonArray(quint64 key, int position)
+{
+    return QJsonArray { text(key, position, 1), int32(key, position), boolean(key, position),
+        QJsonValue::Null };
+}
 
 } // namespace derive
 

@@ -46,67 +46,67 @@ struct RoundTripPlan
 
 // Values derived from a key (a hash of the method and its arguments) and a position.
 namespace derive {
-    quint64 key(const QString &callText);
-    QString text(quint64 key, int position, int repeat);
-    qint32 int32(quint64 key, int position);
-    qint64 int64(quint64 key, int position);
-    double real(quint64 key, int position);
-    bool boolean(quint64 key, int position);
-    RecordSet table(quint64 key, int position, int rows);
-    QByteArray bytes(quint64 key, int position, int length);
-    QJsonArray jsonArray(quint64 key, int position);
+quint64 key(const QString &callText);
+QString text(quint64 key, int position, int repeat);
+qint32 int32(quint64 key, int position);
+qint64 int64(quint64 key, int position);
+double real(quint64 key, int position);
+bool boolean(quint64 key, int position);
+RecordSet table(quint64 key, int position, int rows);
+QByteArray bytes(quint64 key, int position, int length);
+QJsonArray jsonArray(quint64 key, int position);
 
-    // Fills every field of a record (and two elements of every array or list) from the key.
-    template <class T> void fill(T &object, quint64 key, int position);
+// Fills every field of a record (and two elements of every array or list) from the key.
+template <class T> void fill(T &object, quint64 key, int position);
 
-    template <class T> std::unique_ptr<T> object(quint64 key, int position)
+template <class T> std::unique_ptr<T> object(quint64 key, int position)
+{
+    if constexpr (std::is_same_v<T, TransferObject>) {
+        // "Any object": a stock item stands in.
+        auto any = std::make_unique<TMobilStok>();
+        fill(*any, key, position);
+        return any;
+    } else {
+        auto made = std::make_unique<T>();
+        fill(*made, key, position);
+        return made;
+    }
+}
+
+struct FieldFiller
+{
+    quint64 key;
+    int position;
+    int index = 0;
+    void operator()(const char *, QString &value) { value = text(key, position * 100 + index++, 1); }
+    void operator()(const char *, qint32 &value) { value = int32(key, position * 100 + index++); }
+    // Object-form numbers: quarters keep the decimal text short and exact.
+    void operator()(const char *, double &value) { value = int32(key, position * 100 + index++) / 4.0; }
+    void operator()(const char *, bool &value) { value = boolean(key, position * 100 + index++); }
+    template <class Element> void operator()(const char *, std::vector<Element> &elements)
     {
-        if constexpr (std::is_same_v<T, TransferObject>) {
-            // "Any object": a stock item stands in.
-            auto any = std::make_unique<TMobilStok>();
-            fill(*any, key, position);
-            return any;
-        } else {
-            auto made = std::make_unique<T>();
-            fill(*made, key, position);
-            return made;
+        elements.clear();
+        for (int i = 0; i < 2; ++i) {
+            Element element;
+            fill(element, key, position * 100 + index++);
+            elements.push_back(std::move(element));
         }
     }
+};
 
-    struct FieldFiller
-    {
-        quint64 key;
-        int position;
-        int index = 0;
-        void operator()(const char *, QString &value) { value = text(key, position * 100 + index++, 1); }
-        void operator()(const char *, qint32 &value) { value = int32(key, position * 100 + index++); }
-        // Object-form numbers: quarters keep the decimal text short and exact.
-        void operator()(const char *, double &value) { value = int32(key, position * 100 + index++) / 4.0; }
-        void operator()(const char *, bool &value) { value = boolean(key, position * 100 + index++); }
-        template <class Element> void operator()(const char *, std::vector<Element> &elements)
-        {
-            elements.clear();
-            for (int i = 0; i < 2; ++i) {
-                Element element;
-                fill(element, key, position * 100 + index++);
-                elements.push_back(std::move(element));
-            }
+template <class T> void fill(T &object, quint64 key, int position)
+{
+    if constexpr (requires { typename T::value_type; }) {
+        object.Clear();
+        for (int i = 0; i < 2; ++i) {
+            typename T::value_type element;
+            fill(element, key, position * 10 + i);
+            object.Add(std::move(element));
         }
-    };
-
-    template <class T> void fill(T &object, quint64 key, int position)
-    {
-        if constexpr (requires { typename T::value_type; }) {
-            object.Clear();
-            for (int i = 0; i < 2; ++i) {
-                typename T::value_type element;
-                fill(element, key, position * 10 + i);
-                object.Add(std::move(element));
-            }
-        } else {
-            object.visitFields(FieldFiller { key, position });
-        }
+    } else {
+        object.visitFields(FieldFiller { key, position });
     }
+}
 } // namespace derive
 
 // The arguments of one call as text, the same on both sides.

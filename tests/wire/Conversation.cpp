@@ -72,7 +72,7 @@ Conversation Conversation::load(const QString &path)
             const QStringList kv = line.mid(1).split(u' ', Qt::SkipEmptyParts);
             conv.options[kv.value(0)] = kv.value(1);
         } else if (line.startsWith(u"C>") || line.startsWith(u"S>")) {
-            conv.steps.push_back({line.startsWith(u'C'), parseBytes(line.mid(2))});
+            conv.steps.push_back({ line.startsWith(u'C'), parseBytes(line.mid(2)) });
         } else if (line.front().isSpace() && !conv.steps.empty()) {
             conv.steps.back().bytes += parseBytes(line);
         } else {

@@ -26,7 +26,7 @@ namespace {
 std::vector<QString> conversationFiles()
 {
     std::vector<QString> files;
-    for (const QString &name : QDir(conversationDir()).entryList({u"*.conv"_s}, QDir::Files, QDir::Name))
+    for (const QString &name : QDir(conversationDir()).entryList({ u"*.conv"_s }, QDir::Files, QDir::Name))
         files.push_back(name);
     return files;
 }
@@ -79,7 +79,8 @@ std::string testName(const testing::TestParamInfo<QString> &info)
 INSTANTIATE_TEST_SUITE_P(Wire, ServerConversation, testing::ValuesIn(conversationFiles()), testName);
 
 // Plays the server's part of a conversation and checks every byte the client sends.
-std::vector<QString> replayAgainstClient(const QString &file, const std::function<void(DataSnapConnection &)> &actions)
+std::vector<QString> replayAgainstClient(
+    const QString &file, const std::function<void(DataSnapConnection &)> &actions)
 {
     const Conversation conv = Conversation::load(conversationDir() + u'/' + file);
     ScriptedPeer peer([&conv](PeerSocket &socket) {
@@ -117,10 +118,11 @@ TEST(WireClientConversation, PrepareKeepsHandleAndParameters)
         echo.prepare();
         EXPECT_EQ(echo.handle(), 0);
         ASSERT_EQ(echo.parameters().size(), 2u);
-        EXPECT_EQ(echo.parameters()[0], (ParamSpec{u"Value"_s, DataType::WideString, 0, Direction::In}));
-        EXPECT_EQ(echo.parameters()[1], (ParamSpec{u"ReturnParameter"_s, DataType::WideString, 0, Direction::Return}));
+        EXPECT_EQ(echo.parameters()[0], (ParamSpec { u"Value"_s, DataType::WideString, 0, Direction::In }));
+        EXPECT_EQ(echo.parameters()[1],
+            (ParamSpec { u"ReturnParameter"_s, DataType::WideString, 0, Direction::Return }));
     });
-    EXPECT_EQ(failures, std::vector<QString>{});
+    EXPECT_EQ(failures, std::vector<QString> {});
 }
 
 TEST(WireClientConversation, ExecuteSendsEveryPositionAndReadsTheResult)
@@ -128,11 +130,11 @@ TEST(WireClientConversation, ExecuteSendsEveryPositionAndReadsTheResult)
     const auto failures = replayAgainstClient(u"D-execute-echo.conv"_s, [](DataSnapConnection &c) {
         ServerMethodCommand echo(c, u"TServerMethods1.EchoString"_s);
         echo.prepare();
-        echo.execute({WireValue::text(u"abc"_s), WireValue::text(u"ignored: a return slot"_s)});
+        echo.execute({ WireValue::text(u"abc"_s), WireValue::text(u"ignored: a return slot"_s) });
         EXPECT_TRUE(echo.value(0).isNull());
         EXPECT_EQ(echo.value(1).toText(), u"abc"_s);
     });
-    EXPECT_EQ(failures, std::vector<QString>{});
+    EXPECT_EQ(failures, std::vector<QString> {});
 }
 
 TEST(WireClientConversation, TableResultBecomesARecordSetAndTheReaderIsClosedWithTheNextRequest)
@@ -155,7 +157,7 @@ TEST(WireClientConversation, TableResultBecomesARecordSetAndTheReaderIsClosedWit
         EXPECT_EQ(set->int32(2, 1), -1);
         parts.reset(); // command_close goes out, with the buffered reader_close before it
     });
-    EXPECT_EQ(failures, std::vector<QString>{});
+    EXPECT_EQ(failures, std::vector<QString> {});
 }
 
 TEST(WireClientConversation, StreamIsReadInFullBlocksPullingMoreBlobAsItGoes)
@@ -179,10 +181,10 @@ TEST(WireClientConversation, StreamIsReadInFullBlocksPullingMoreBlobAsItGoes)
             if (block.size() < 1024)
                 break;
         }
-        EXPECT_EQ(blocks, (std::vector<qsizetype>{1024, 1024, 952}));
+        EXPECT_EQ(blocks, (std::vector<qsizetype> { 1024, 1024, 952 }));
         EXPECT_EQ(all, testBlob(0, 3000));
     });
-    EXPECT_EQ(failures, std::vector<QString>{});
+    EXPECT_EQ(failures, std::vector<QString> {});
 }
 
 TEST(WireClientConversation, ErrorRepliesRaiseWithNameCodeAndMessage)
@@ -195,19 +197,20 @@ TEST(WireClientConversation, ErrorRepliesRaiseWithNameCodeAndMessage)
         } catch (const RemoteError &e) {
             EXPECT_EQ(e.kind(), u"TDBXError"_s);
             EXPECT_EQ(e.code(), 105);
-            EXPECT_EQ(e.message(), u"Remote error: TServerMethods1.Foo method not found in the server method list"_s);
+            EXPECT_EQ(e.message(),
+                u"Remote error: TServerMethods1.Foo method not found in the server method list"_s);
             EXPECT_EQ(e.plainMessage(), u"TServerMethods1.Foo method not found in the server method list"_s);
         }
         EXPECT_EQ(foo.handle(), -1);
         EXPECT_TRUE(c.isOpen());
     });
-    EXPECT_EQ(failures, std::vector<QString>{});
+    EXPECT_EQ(failures, std::vector<QString> {});
 
     const auto failures2 = replayAgainstClient(u"G2-error-plain-exception.conv"_s, [](DataSnapConnection &c) {
         ServerMethodCommand find(c, u"TServerMethods1.FindPart"_s);
         find.prepare();
         try {
-            find.execute({WireValue::text(u"X9"_s)});
+            find.execute({ WireValue::text(u"X9"_s) });
             ADD_FAILURE() << "execute succeeded";
         } catch (const RemoteError &e) {
             EXPECT_EQ(e.kind(), u"Exception"_s);
@@ -217,7 +220,7 @@ TEST(WireClientConversation, ErrorRepliesRaiseWithNameCodeAndMessage)
         EXPECT_EQ(find.handle(), 0) << "the command stays valid after an error";
         EXPECT_EQ(find.valueCount(), 0);
     });
-    EXPECT_EQ(failures2, std::vector<QString>{});
+    EXPECT_EQ(failures2, std::vector<QString> {});
 }
 
 TEST(WireClientConversation, ObjectArgumentTravelsAsAJsonBlock)
@@ -229,11 +232,12 @@ TEST(WireClientConversation, ObjectArgumentTravelsAsAJsonBlock)
         parts.prepare();
         pdf.prepare();
         add.prepare();
-        add.execute({WireValue::json("{\"type\":\"uOrders.TOrderLine\",\"id\":1,\"fields\":{\"FPartNo\":\"A1\",\"FQty\":5}}")});
+        add.execute({ WireValue::json(
+            "{\"type\":\"uOrders.TOrderLine\",\"id\":1,\"fields\":{\"FPartNo\":\"A1\",\"FQty\":5}}") });
         EXPECT_TRUE(add.value(0).isNull());
         EXPECT_EQ(add.value(1).toInt32(), 1001);
     });
-    EXPECT_EQ(failures, std::vector<QString>{});
+    EXPECT_EQ(failures, std::vector<QString> {});
 }
 
 TEST(WireClientConversation, HandshakeAndConnectSendEverySettingAsAString)
@@ -249,17 +253,17 @@ TEST(WireClientConversation, HandshakeAndConnectSendEverySettingAsAString)
     EXPECT_EQ(connection.protocolVersion(), 2);
     connection.close();
     EXPECT_FALSE(connection.isOpen());
-    EXPECT_EQ(peer.finish(), std::vector<QString>{});
+    EXPECT_EQ(peer.finish(), std::vector<QString> {});
     EXPECT_EQ(peer.handshakeBytes(), QByteArray(5, '\x05'));
     const std::vector<std::pair<QString, QString>> expected = {
-        {u"DriverName"_s, u"DataSnap"_s},
-        {u"CommunicationProtocol"_s, u"tcp/ip"_s},
-        {u"HostName"_s, u"127.0.0.1"_s},
-        {u"Port"_s, QString::number(peer.port())},
-        {u"Filters"_s, u"{}"_s},
-        {u"DatasnapContext"_s, u"datasnap/"_s},
-        {u"DSProxyPort"_s, u"8094"_s},
-        {u"DSAuthenticationUser"_s, u"D1234"_s},
+        { u"DriverName"_s, u"DataSnap"_s },
+        { u"CommunicationProtocol"_s, u"tcp/ip"_s },
+        { u"HostName"_s, u"127.0.0.1"_s },
+        { u"Port"_s, QString::number(peer.port()) },
+        { u"Filters"_s, u"{}"_s },
+        { u"DatasnapContext"_s, u"datasnap/"_s },
+        { u"DSProxyPort"_s, u"8094"_s },
+        { u"DSAuthenticationUser"_s, u"D1234"_s },
     };
     EXPECT_EQ(peer.connectProperties(), expected);
 }

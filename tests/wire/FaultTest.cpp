@@ -20,11 +20,10 @@ using namespace morvex::test;
 
 namespace {
 
-constexpr std::chrono::milliseconds kShortTimeout{400};
+constexpr std::chrono::milliseconds kShortTimeout { 400 };
 
 // Raw bytes from a literal, NULs included.
-template<size_t N>
-QByteArray raw(const char (&text)[N])
+template <size_t N> QByteArray raw(const char (&text)[N])
 {
     return QByteArray(text, N - 1);
 }
@@ -55,8 +54,7 @@ ScriptedPeer::Script answering(QByteArray prepareReply, std::vector<QByteArray> 
         s.write(prepareReply);
         for (const QByteArray &reply : replies) {
             // reader_close comes along with the next request and has no answer.
-            while (s.readMessage().member(u"method")->string != u"execute") {
-            }
+            while (s.readMessage().member(u"method")->string != u"execute") { }
             if (reply.isEmpty()) {
                 // Silence: the client has to give up on its own.
                 s.readRest(std::chrono::milliseconds(1500));
@@ -68,8 +66,7 @@ ScriptedPeer::Script answering(QByteArray prepareReply, std::vector<QByteArray> 
     };
 }
 
-template<typename Exception>
-QString raisedBy(const std::function<void()> &work)
+template <typename Exception> QString raisedBy(const std::function<void()> &work)
 {
     try {
         work();
@@ -91,52 +88,63 @@ TEST(WireFaults, BrokenRepliesRaiseAndCloseTheConnection)
         bool table;
         const char *expectedKind;
     } cases[] = {
-        {"server closes in the middle of the prepare reply", kPrepareEcho.left(30), {}, false, "ConnectionError"},
-        {"bytes that do not parse", "{\"result\":[{\"handle\":[0]} @@@", {}, false, "ProtocolError"},
-        {"result row with too few values", kPrepareEcho,
-         {QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1,") + '\xC0' + "]}]}"}, false, "ProtocolError"},
-        {"result row with too many values", kPrepareEcho,
-         {QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[3,") + "\xC0\xC0\xC0" + "]}]}"}, false, "ProtocolError"},
-        {"a value of the wrong kind", kPrepareEcho,
-         {QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[6,") + raw("\xC0\x40\x00\x00\x00\x00") + "]}]}"}, false,
-         "ProtocolError"},
-        {"no values for the result", kPrepareEcho, {"{\"result\":[{\"rows\":[0]}]}"}, false, "ProtocolError"},
-        {"table row cut in the middle", kPrepareTable,
-         {kTableHead + "{\"data\":[-8," + "\x22\x41\x31\x61\x05\x23\x42\x32" + "]}"}, true, "ProtocolError"},
-        {"table cell of the wrong kind", kPrepareTable,
-         {kTableHead + "{\"data\":[-8," + raw("\x22\x41\x31\x40\x00\x00\x00\x00") + "]}"}, true, "ProtocolError"},
-        {"table announced without a table value", kPrepareTable,
-         {QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1,") + '\xC0' + "]}," + kTableHead.mid(kTableHead.indexOf("{\"table\"")) + "{\"data\":[0]}"},
-         true, "ProtocolError"},
-        {"table placeholder without a table", kPrepareTable,
-         {QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1,") + '\x60' + "]}]}"}, true, "ProtocolError"},
-        {"server closes before the table's first batch", kPrepareTable, {kTableHead}, true, "ConnectionError"},
-        {"server never answers execute", kPrepareEcho, {QByteArray()}, false, "TimeoutError"},
+        { "server closes in the middle of the prepare reply", kPrepareEcho.left(30), {}, false,
+            "ConnectionError" },
+        { "bytes that do not parse", "{\"result\":[{\"handle\":[0]} @@@", {}, false, "ProtocolError" },
+        { "result row with too few values", kPrepareEcho,
+            { QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1,") + '\xC0' + "]}]}" }, false,
+            "ProtocolError" },
+        { "result row with too many values", kPrepareEcho,
+            { QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[3,") + "\xC0\xC0\xC0" + "]}]}" }, false,
+            "ProtocolError" },
+        { "a value of the wrong kind", kPrepareEcho,
+            { QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[6,") + raw("\xC0\x40\x00\x00\x00\x00")
+                + "]}]}" },
+            false, "ProtocolError" },
+        { "no values for the result", kPrepareEcho, { "{\"result\":[{\"rows\":[0]}]}" }, false,
+            "ProtocolError" },
+        { "table row cut in the middle", kPrepareTable,
+            { kTableHead + "{\"data\":[-8," + "\x22\x41\x31\x61\x05\x23\x42\x32" + "]}" }, true,
+            "ProtocolError" },
+        { "table cell of the wrong kind", kPrepareTable,
+            { kTableHead + "{\"data\":[-8," + raw("\x22\x41\x31\x40\x00\x00\x00\x00") + "]}" }, true,
+            "ProtocolError" },
+        { "table announced without a table value", kPrepareTable,
+            { QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1,") + '\xC0' + "]},"
+                + kTableHead.mid(kTableHead.indexOf("{\"table\"")) + "{\"data\":[0]}" },
+            true, "ProtocolError" },
+        { "table placeholder without a table", kPrepareTable,
+            { QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1,") + '\x60' + "]}]}" }, true,
+            "ProtocolError" },
+        { "server closes before the table's first batch", kPrepareTable, { kTableHead }, true,
+            "ConnectionError" },
+        { "server never answers execute", kPrepareEcho, { QByteArray() }, false, "TimeoutError" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         ScriptedPeer peer(answering(c.prepareReply, c.executeReplies));
         auto connection = connectTo(peer.port());
         connection->open();
-        ServerMethodCommand command(*connection, c.table ? u"TServerMethods1.GetParts"_s : u"TServerMethods1.EchoString"_s);
+        ServerMethodCommand command(
+            *connection, c.table ? u"TServerMethods1.GetParts"_s : u"TServerMethods1.EchoString"_s);
         const QString raised = raisedBy<WireError>([&] {
             command.prepare();
-            command.execute({WireValue::text(u"abc"_s)});
+            command.execute({ WireValue::text(u"abc"_s) });
         });
         EXPECT_TRUE(raised.startsWith(QLatin1StringView(c.expectedKind))) << raised.toStdString();
         EXPECT_EQ(command.valueCount(), 0) << "nothing half-filled is handed on";
         EXPECT_FALSE(connection->isOpen()) << "a stream in an unknown state is not used again";
         connection->close();
-        EXPECT_EQ(peer.finish(), std::vector<QString>{});
+        EXPECT_EQ(peer.finish(), std::vector<QString> {});
     }
 }
 
 TEST(WireFaults, ErrorReplyKeepsTheConnectionAndDropsEarlierResults)
 {
     ScriptedPeer peer(answering(kPrepareTable,
-                                {kTableHead + "{\"data\":[-5," + "\x22\x41\x31\x61\x05" + "]}",
-                                 "{\"error\":{\"name\":\"EDatabaseError\",\"code\":5,\"message\":\"Remote error: disk full\"}",
-                                 kTableHead + "{\"data\":[0]}"}));
+        { kTableHead + "{\"data\":[-5," + "\x22\x41\x31\x61\x05" + "]}",
+            "{\"error\":{\"name\":\"EDatabaseError\",\"code\":5,\"message\":\"Remote error: disk full\"}",
+            kTableHead + "{\"data\":[0]}" }));
     auto connection = connectTo(peer.port());
     connection->open();
     ServerMethodCommand command(*connection, u"TServerMethods1.GetParts"_s);
@@ -158,7 +166,7 @@ TEST(WireFaults, ErrorReplyKeepsTheConnectionAndDropsEarlierResults)
     EXPECT_EQ(empty->fieldCount(), 2) << "an empty table keeps its columns";
     EXPECT_EQ(empty->rowCount(), 0);
     connection->close();
-    EXPECT_EQ(peer.finish(), std::vector<QString>{});
+    EXPECT_EQ(peer.finish(), std::vector<QString> {});
 }
 
 TEST(WireFaults, ErrorInPlaceOfANextBatch)
@@ -183,11 +191,13 @@ TEST(WireFaults, ErrorInPlaceOfANextBatch)
     {
         ServerMethodCommand command(*connection, u"TServerMethods1.GetParts"_s);
         command.prepare();
-        EXPECT_TRUE(raisedBy<RemoteError>([&] { command.execute({}); }).startsWith(u"TDBXError: Remote error: reader gone"_s));
+        EXPECT_TRUE(raisedBy<RemoteError>([&] {
+            command.execute({});
+        }).startsWith(u"TDBXError: Remote error: reader gone"_s));
         EXPECT_EQ(command.valueCount(), 0);
     }
     connection->close();
-    EXPECT_EQ(peer.finish(), std::vector<QString>{});
+    EXPECT_EQ(peer.finish(), std::vector<QString> {});
 }
 
 TEST(WireFaults, StreamReadFailsClearlyWhenTheServerGoes)
@@ -197,8 +207,8 @@ TEST(WireFaults, StreamReadFailsClearlyWhenTheServerGoes)
         s.write("{\"result\":[{\"handle\":[0]},{\"fields\":[0,false]},{\"parameters\":[1,"
                 "[33,40,4,0,0,\"ReturnParameter\",0,0,0]]}]}");
         s.readMessage();
-        s.write(QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1027,") + raw("\x50\x04\x00") + QByteArray(1024, 'p')
-                + "]}]}");
+        s.write(QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1027,") + raw("\x50\x04\x00")
+            + QByteArray(1024, 'p') + "]}]}");
         s.readMessage(); // more_blob: the server goes away instead of answering
     });
     auto connection = connectTo(peer.port());
@@ -210,7 +220,7 @@ TEST(WireFaults, StreamReadFailsClearlyWhenTheServerGoes)
     EXPECT_EQ(stream->readBlock(1024), QByteArray(1024, 'p'));
     EXPECT_TRUE(raisedBy<ConnectionError>([&] { stream->readBlock(1024); }).startsWith(u"ConnectionError"_s));
     EXPECT_FALSE(connection->isOpen());
-    EXPECT_EQ(peer.finish(), std::vector<QString>{});
+    EXPECT_EQ(peer.finish(), std::vector<QString> {});
 }
 
 TEST(WireFaults, OpenFailsClearly)
@@ -221,26 +231,32 @@ TEST(WireFaults, OpenFailsClearly)
         ScriptedPeer::Script script;
         const char *expected;
     } cases[] = {
-        {"server asks for transport filters", [](PeerSocket &s) { s.readExactly(5); s.write(QByteArray("\x0D\x00\x00\x00\x10", 5)); },
-         "ProtocolError: The server requires transport filters"},
-        {"server never answers the handshake", [](PeerSocket &s) { s.readRest(std::chrono::milliseconds(1500)); },
-         "TimeoutError"},
-        {"server closes after the handshake",
-         [](PeerSocket &s) {
-             s.readExactly(5);
-             s.write(QByteArray("\x06\x00\x00\x00\x00", 5));
-         },
-         "ConnectionError"},
-        {"server rejects the credentials",
-         [](PeerSocket &s) {
-             s.readExactly(5);
-             s.write(QByteArray("\x06\x00\x00\x00\x00", 5));
-             s.readMessage();
-             s.write("{\"error\":{\"name\":\"TDBXError\",\"code\":0,\"message\":\"Remote error: Authentication manager "
-                     "rejected user credentials. This may due to invalid combination of DS user name and password\"}");
-             s.readRest(std::chrono::milliseconds(1500));
-         },
-         "TDBXError: Remote error: Authentication manager rejected user credentials."},
+        { "server asks for transport filters",
+            [](PeerSocket &s) {
+                s.readExactly(5);
+                s.write(QByteArray("\x0D\x00\x00\x00\x10", 5));
+            },
+            "ProtocolError: The server requires transport filters" },
+        { "server never answers the handshake",
+            [](PeerSocket &s) { s.readRest(std::chrono::milliseconds(1500)); }, "TimeoutError" },
+        { "server closes after the handshake",
+            [](PeerSocket &s) {
+                s.readExactly(5);
+                s.write(QByteArray("\x06\x00\x00\x00\x00", 5));
+            },
+            "ConnectionError" },
+        { "server rejects the credentials",
+            [](PeerSocket &s) {
+                s.readExactly(5);
+                s.write(QByteArray("\x06\x00\x00\x00\x00", 5));
+                s.readMessage();
+                s.write("{\"error\":{\"name\":\"TDBXError\",\"code\":0,\"message\":\"Remote error: "
+                        "Authentication manager "
+                        "rejected user credentials. This may due to invalid combination of DS user name and "
+                        "password\"}");
+                s.readRest(std::chrono::milliseconds(1500));
+            },
+            "TDBXError: Remote error: Authentication manager rejected user credentials." },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -250,7 +266,7 @@ TEST(WireFaults, OpenFailsClearly)
         EXPECT_TRUE(raised.startsWith(QLatin1StringView(c.expected))) << raised.toStdString();
         EXPECT_FALSE(connection->isOpen());
         connection->close();
-        EXPECT_EQ(peer.finish(), std::vector<QString>{});
+        EXPECT_EQ(peer.finish(), std::vector<QString> {});
     }
 }
 
@@ -264,24 +280,26 @@ TEST(WireFaults, RetryingOpenerGivesUpOnADeadPortAndOpensALiveOne)
         deadPort = probe.serverPort();
     }
     auto dead = connectTo(deadPort);
-    EXPECT_TRUE(raisedBy<ConnectionError>([&] { dead->open(); }).startsWith(u"ConnectionError: Cannot connect"_s));
+    EXPECT_TRUE(
+        raisedBy<ConnectionError>([&] { dead->open(); }).startsWith(u"ConnectionError: Cannot connect"_s));
     int pauses = 0;
     int reports = 0;
-    EXPECT_FALSE(openWithRetries(*dead, OpenerMode::Reporting, [&] { ++reports; },
-                                 [&](std::chrono::milliseconds) { ++pauses; }));
+    EXPECT_FALSE(openWithRetries(
+        *dead, OpenerMode::Reporting, [&] { ++reports; }, [&](std::chrono::milliseconds) { ++pauses; }));
     EXPECT_EQ(pauses, kOpenerAttempts);
     EXPECT_EQ(reports, 1);
 
     auto invalid = connectTo(0);
     invalid->setPort(u"90x0"_s);
-    EXPECT_TRUE(raisedBy<ConnectionError>([&] { invalid->open(); }).startsWith(u"ConnectionError: Invalid port"_s));
+    EXPECT_TRUE(
+        raisedBy<ConnectionError>([&] { invalid->open(); }).startsWith(u"ConnectionError: Invalid port"_s));
 
     ScriptedPeer peer([](PeerSocket &) {});
     auto live = connectTo(peer.port());
     EXPECT_TRUE(openWithRetries(*live, OpenerMode::Silent, {}, [](std::chrono::milliseconds) {}));
     EXPECT_TRUE(live->isOpen());
     live->close();
-    EXPECT_EQ(peer.finish(), std::vector<QString>{});
+    EXPECT_EQ(peer.finish(), std::vector<QString> {});
 }
 
 } // namespace

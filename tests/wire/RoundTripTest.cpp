@@ -2,8 +2,8 @@
 // in many batches, command handles, and what the server does with odd requests.
 
 #include "Conversation.h"
-#include "TestPeer.h"
 #include "StockTable.h"
+#include "TestPeer.h"
 #include "TestRegistry.h"
 
 #include "core/data/RecordSet.h"
@@ -42,7 +42,8 @@ protected:
 
     ServerMethodCommand &call(const QString &method, const std::vector<WireValue> &values)
     {
-        m_commands.push_back(std::make_unique<ServerMethodCommand>(*m_connection, u"TServerMethods1."_s + method));
+        m_commands.push_back(
+            std::make_unique<ServerMethodCommand>(*m_connection, u"TServerMethods1."_s + method));
         m_commands.back()->prepare();
         m_commands.back()->execute(values);
         return *m_commands.back();
@@ -66,8 +67,9 @@ TEST_F(WireRoundTrip, EveryScalarKindAndNullTravelsBothWays)
 {
     start();
     const double when = 45366.4375 + 0.25 / 86400.0; // 2024-03-15 10:30:00.250
-    auto &k = call(u"Kinds"_s, {WireValue::int32(-7), WireValue::real(-0.1), WireValue::boolean(true),
-                                WireValue::dateTime(when), WireValue::text(u"İğneada şubesi €"_s)});
+    auto &k = call(u"Kinds"_s,
+        { WireValue::int32(-7), WireValue::real(-0.1), WireValue::boolean(true), WireValue::dateTime(when),
+            WireValue::text(u"İğneada şubesi €"_s) });
     EXPECT_EQ(k.value(5).toInt32(), -7);
     EXPECT_EQ(k.value(6).toInt64(), std::numeric_limits<qint64>::min());
     EXPECT_EQ(k.value(7).toDouble(), -0.1);
@@ -78,7 +80,7 @@ TEST_F(WireRoundTrip, EveryScalarKindAndNullTravelsBothWays)
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(k.value(i).isNull()) << "input positions come back null";
 
-    auto &nulls = call(u"Kinds"_s, {WireValue(), WireValue(), WireValue(), WireValue(), WireValue()});
+    auto &nulls = call(u"Kinds"_s, { WireValue(), WireValue(), WireValue(), WireValue(), WireValue() });
     for (int i = 5; i <= 10; ++i)
         EXPECT_TRUE(nulls.value(i).isNull()) << i;
 
@@ -90,7 +92,7 @@ TEST_F(WireRoundTrip, LongTextsTravelInPiecesBothWays)
 {
     start();
     // 200 000 bytes after the 0xFF switch: far beyond a 65 535-byte field.
-    auto &text = call(u"LongText"_s, {WireValue::int32(100'000)});
+    auto &text = call(u"LongText"_s, { WireValue::int32(100'000) });
     const QString got = text.value(1).toText();
     ASSERT_EQ(got.size(), 100'000);
     EXPECT_TRUE(got.startsWith(u"Şanzıman dişlisi Şanzıman"_s));
@@ -99,7 +101,7 @@ TEST_F(WireRoundTrip, LongTextsTravelInPiecesBothWays)
     QString sent;
     for (int i = 0; i < 9000; ++i)
         sent += u"Ağır vasıta "_s;
-    EXPECT_EQ(call(u"TextLength"_s, {WireValue::text(sent)}).value(1).toInt32(), sent.size());
+    EXPECT_EQ(call(u"TextLength"_s, { WireValue::text(sent) }).value(1).toInt32(), sent.size());
 }
 
 TEST_F(WireRoundTrip, StreamsArriveLazilyInFullBlocks)
@@ -108,7 +110,7 @@ TEST_F(WireRoundTrip, StreamsArriveLazilyInFullBlocks)
     options.bufferBytes = 4096;
     start(options);
     const int size = 5 * 1024 * 1024 + 17;
-    auto &blob = call(u"Blob"_s, {WireValue::int32(size)});
+    auto &blob = call(u"Blob"_s, { WireValue::int32(size) });
     EXPECT_EQ(blob.value(1).toInt64(), size);
     const auto &stream = blob.value(2).toStream();
     QByteArray all;
@@ -125,7 +127,7 @@ TEST_F(WireRoundTrip, StreamsArriveLazilyInFullBlocks)
     EXPECT_EQ(all.size(), size);
     EXPECT_EQ(all, testBlob(0, size));
 
-    auto &empty = call(u"Blob"_s, {WireValue::int32(0)});
+    auto &empty = call(u"Blob"_s, { WireValue::int32(0) });
     EXPECT_EQ(empty.value(1).toInt64(), 0);
     EXPECT_EQ(empty.value(2).toStream()->readBlock(1024), QByteArray());
 }
@@ -137,10 +139,10 @@ TEST_F(WireRoundTrip, ExecutingAgainRetiresTheEarlierStream)
     start(options);
     ServerMethodCommand blob(*m_connection, u"TServerMethods1.Blob"_s);
     blob.prepare();
-    blob.execute({WireValue::int32(10'000)});
+    blob.execute({ WireValue::int32(10'000) });
     const std::shared_ptr<WireStream> first = blob.value(2).toStream();
     EXPECT_EQ(first->readBlock(1024).size(), 1024);
-    blob.execute({WireValue::int32(3000)});
+    blob.execute({ WireValue::int32(3000) });
     EXPECT_THROW(first->readBlock(4096), WireError);
     EXPECT_EQ(blob.value(2).toStream()->readAll(), testBlob(0, 3000));
 }
@@ -166,34 +168,35 @@ TEST_F(WireRoundTrip, LargeTableArrivesWholeOverManyBatches)
     DataSnapServerOptions options;
     options.batchThreshold = 8000;
     start(options);
-    auto &stock = call(u"Stock"_s, {WireValue::int32(3000)});
+    auto &stock = call(u"Stock"_s, { WireValue::int32(3000) });
     const auto &set = stock.value(1).toTable();
     expectSameTable(*makeStockTable(3000), *set);
 
-    auto &empty = call(u"Stock"_s, {WireValue::int32(0)});
+    auto &empty = call(u"Stock"_s, { WireValue::int32(0) });
     EXPECT_EQ(empty.value(1).toTable()->fieldCount(), 32);
     EXPECT_EQ(empty.value(1).toTable()->rowCount(), 0);
 }
 
 TEST_F(WireRoundTrip, TableCellsBeyondTheBatchArriveWithMoreBlob)
 {
-    m_registry.add({u"TServerMethods1.Documents"_s, {TestRegistry::result(DataType::Table)}}, [](std::vector<WireValue> &p) {
-        auto set = std::make_shared<RecordSet>();
-        set->addField(u"ADI"_s, FieldType::Text);
-        set->addField(u"ICERIK"_s, FieldType::Bytes);
-        set->addField(u"TARIH"_s, FieldType::DateTime);
-        set->addField(u"AKTIF"_s, FieldType::Boolean);
-        set->addField(u"BOY"_s, FieldType::Int64);
-        for (int r = 0; r < 12; ++r) {
-            const int row = set->appendRow();
-            set->setText(row, 0, QString(r * 700, QChar(u'ş')));
-            set->setBytes(row, 1, testBlob(r, r * 3000));
-            set->setDateTime(row, 2, QDateTime(QDate(2023, 1 + r, 28), QTime(23, 59, 59, r * 10)));
-            set->setBoolean(row, 3, r % 2 == 0);
-            set->setInt64(row, 4, qint64(r) << 40);
-        }
-        p[0] = WireValue::table(set);
-    });
+    m_registry.add({ u"TServerMethods1.Documents"_s, { TestRegistry::result(DataType::Table) } },
+        [](std::vector<WireValue> &p) {
+            auto set = std::make_shared<RecordSet>();
+            set->addField(u"ADI"_s, FieldType::Text);
+            set->addField(u"ICERIK"_s, FieldType::Bytes);
+            set->addField(u"TARIH"_s, FieldType::DateTime);
+            set->addField(u"AKTIF"_s, FieldType::Boolean);
+            set->addField(u"BOY"_s, FieldType::Int64);
+            for (int r = 0; r < 12; ++r) {
+                const int row = set->appendRow();
+                set->setText(row, 0, QString(r * 700, QChar(u'ş')));
+                set->setBytes(row, 1, testBlob(r, r * 3000));
+                set->setDateTime(row, 2, QDateTime(QDate(2023, 1 + r, 28), QTime(23, 59, 59, r * 10)));
+                set->setBoolean(row, 3, r % 2 == 0);
+                set->setInt64(row, 4, qint64(r) << 40);
+            }
+            p[0] = WireValue::table(set);
+        });
     DataSnapServerOptions options;
     options.bufferBytes = 4096;
     start(options);
@@ -221,12 +224,12 @@ TEST_F(WireRoundTrip, ServerErrorsReachTheCallerAndTheConnectionGoesOn)
         EXPECT_EQ(e.message(), u"Remote error: 'x' is not a valid integer value"_s);
     }
     // A handler giving the wrong kind of value is the server's fault, reported as such.
-    m_registry.add({u"TServerMethods1.Wrong"_s, {TestRegistry::result(DataType::Int32)}},
-                   [](std::vector<WireValue> &p) { p[0] = WireValue::text(u"bir"_s); });
+    m_registry.add({ u"TServerMethods1.Wrong"_s, { TestRegistry::result(DataType::Int32) } },
+        [](std::vector<WireValue> &p) { p[0] = WireValue::text(u"bir"_s); });
     EXPECT_THROW(call(u"Wrong"_s, {}), RemoteError);
     // The client refuses a value that does not suit its parameter before anything is sent.
-    EXPECT_THROW(call(u"EchoString"_s, {WireValue::int32(5)}), WireError);
-    EXPECT_EQ(call(u"EchoString"_s, {WireValue::text(u"hâlâ açık"_s)}).value(1).toText(), u"hâlâ açık"_s);
+    EXPECT_THROW(call(u"EchoString"_s, { WireValue::int32(5) }), WireError);
+    EXPECT_EQ(call(u"EchoString"_s, { WireValue::text(u"hâlâ açık"_s) }).value(1).toText(), u"hâlâ açık"_s);
 }
 
 TEST_F(WireRoundTrip, CommandHandlesAreTheLowestFreeSlots)
@@ -267,7 +270,7 @@ TEST_F(WireRoundTrip, ConnectionCloseEndsTheServerSideAndCanReopen)
         QThread::msleep(10);
     EXPECT_EQ(m_server->connectionCount(), 0);
     m_connection->open();
-    EXPECT_EQ(call(u"EchoString"_s, {WireValue::text(u"again"_s)}).value(1).toText(), u"again"_s);
+    EXPECT_EQ(call(u"EchoString"_s, { WireValue::text(u"again"_s) }).value(1).toText(), u"again"_s);
 }
 
 TEST_F(WireRoundTrip, ConnectHookCanRefuseCredentials)
@@ -279,8 +282,8 @@ TEST_F(WireRoundTrip, ConnectHookCanRefuseCredentials)
                 return;
         }
         throw ServerMethodError(u"TDBXError"_s, 0,
-                                u"Authentication manager rejected user credentials. This may due to invalid combination "
-                                "of DS user name and password"_s);
+            u"Authentication manager rejected user credentials. This may due to invalid combination "
+            "of DS user name and password"_s);
     };
     m_server = std::make_unique<DataSnapServer>(m_registry, options);
     ASSERT_TRUE(m_server->listen(QHostAddress::LocalHost, 0));
@@ -308,11 +311,10 @@ TEST_F(WireRoundTrip, ServerSkipsUnknownMethodsAndServesTheUnpreparedForm)
     RawClient client(server.serverPort());
     // Raw JSON first (no filter query), then requests in one write, as a client flushes them.
     client.peer().write(QByteArray("{\"method\":\"connect\",\"params\":[{}]}")
-                        + "{\"method\":\"frobnicate\",\"params\":[1,2]}"
-                        + "{\"method\":\"reader_close\",\"params\":[1,0]}"
-                        + "{\"method\":\"execute\",\"params\":[{\"fields\":[-1,false,\"DataSnap.ServerMethod\","
-                          "\"TServerMethods1.GetParts\"]}]}"
-                        + "{\"method\":\"vendor_property\",\"params\":[\"x\"]}");
+        + "{\"method\":\"frobnicate\",\"params\":[1,2]}" + "{\"method\":\"reader_close\",\"params\":[1,0]}"
+        + "{\"method\":\"execute\",\"params\":[{\"fields\":[-1,false,\"DataSnap.ServerMethod\","
+          "\"TServerMethods1.GetParts\"]}]}"
+        + "{\"method\":\"vendor_property\",\"params\":[\"x\"]}");
     EXPECT_EQ(client.peer().readMessage().firstKey(), u"result"_s);
     const wire::Node reply = client.peer().readMessage();
     ASSERT_EQ(reply.firstKey(), u"result"_s);
@@ -333,7 +335,7 @@ TEST_F(WireRoundTrip, StuckClientDoesNotStallOthers)
     other->open();
     ServerMethodCommand echo(*other, u"TServerMethods1.EchoString"_s);
     echo.prepare();
-    echo.execute({WireValue::text(u"yine de"_s)});
+    echo.execute({ WireValue::text(u"yine de"_s) });
     EXPECT_EQ(echo.value(1).toText(), u"yine de"_s);
 }
 

@@ -80,7 +80,8 @@ ScriptedPeer::ScriptedPeer(Script script, bool greet)
                 peer.write(QByteArray(wire::kNoFilterReply, 5));
                 const wire::Node connect = peer.readMessage();
                 const wire::Node *params = connect.member(u"params");
-                if (connect.member(u"method") == nullptr || connect.member(u"method")->string != u"connect" || !params)
+                if (connect.member(u"method") == nullptr || connect.member(u"method")->string != u"connect"
+                    || !params)
                     fail(u"expected connect"_s);
                 else if (!params->items.empty()) {
                     std::lock_guard lock(m_mutex);
@@ -88,7 +89,7 @@ ScriptedPeer::ScriptedPeer(Script script, bool greet)
                     for (size_t i = 0; i < object.keys.size(); ++i) {
                         const wire::Node &v = object.values[i];
                         m_properties.emplace_back(object.keys[i],
-                                                  v.kind == wire::Node::Kind::String ? v.string : u"<not a string>"_s);
+                            v.kind == wire::Node::Kind::String ? v.string : u"<not a string>"_s);
                     }
                 }
                 peer.write("{\"result\":[0,\"DataSnap\",2]}");

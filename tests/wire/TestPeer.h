@@ -19,7 +19,7 @@
 
 namespace morvex::test {
 
-inline constexpr std::chrono::milliseconds kPeerTimeout{10'000};
+inline constexpr std::chrono::milliseconds kPeerTimeout { 10'000 };
 
 // One end of a test connection, read with the protocol's own tokenizer.
 class PeerSocket

@@ -37,7 +37,7 @@ TEST(WireThreads, EightClonesWorkInParallel)
     const auto expected = makeStockTable(1500);
     constexpr int kThreads = 8;
     constexpr int kRounds = 6;
-    std::atomic<int> failures{0};
+    std::atomic<int> failures { 0 };
     std::vector<std::string> messages(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -52,18 +52,18 @@ TEST(WireThreads, EightClonesWorkInParallel)
                 blob.prepare();
                 for (int round = 0; round < kRounds; ++round) {
                     const QString text = u"iş parçacığı %1 tur %2"_s.arg(t).arg(round);
-                    echo.execute({WireValue::text(text)});
+                    echo.execute({ WireValue::text(text) });
                     if (echo.value(1).toText() != text)
                         throw std::runtime_error("echo mismatch");
 
-                    stock.execute({WireValue::int32(1500)});
+                    stock.execute({ WireValue::int32(1500) });
                     const auto &set = stock.value(1).toTable();
                     if (set->rowCount() != 1500 || set->text(1499, 5) != expected->text(1499, 5)
                         || set->real(777, 29) != expected->real(777, 29))
                         throw std::runtime_error("table mismatch");
 
                     const int size = 50'000 + t * 1000 + round;
-                    blob.execute({WireValue::int32(size)});
+                    blob.execute({ WireValue::int32(size) });
                     if (blob.value(2).toStream()->readAll() != testBlob(0, size))
                         throw std::runtime_error("stream mismatch");
                 }

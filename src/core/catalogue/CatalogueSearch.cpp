@@ -26,8 +26,8 @@ private:
 
 } // namespace
 
-bool fetchStock(DataSnapConnection &clone, const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi, RecordSet &stok,
-                const PauseFunction &pause)
+bool fetchStock(DataSnapConnection &clone, const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi,
+    RecordSet &stok, const PauseFunction &pause)
 {
     if (!openWithRetries(clone, OpenerMode::Silent, {}, pause))
         return false;
@@ -42,7 +42,8 @@ bool fetchStock(DataSnapConnection &clone, const QString &kod, std::unique_ptr<T
     return true;
 }
 
-bool fetchGenuinePrices(DataSnapConnection &clone, const QString &s, RecordSet &liste, const PauseFunction &pause)
+bool fetchGenuinePrices(
+    DataSnapConnection &clone, const QString &s, RecordSet &liste, const PauseFunction &pause)
 {
     if (!openWithRetries(clone, OpenerMode::Silent, {}, pause))
         return false;

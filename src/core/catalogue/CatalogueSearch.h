@@ -23,12 +23,12 @@ class TSonucBilgisi;
 
 // StokAraOrvex with `kod` exactly as typed; the table replaces the rows of `stok`, whose
 // floating-point fields get the float display pattern.
-bool fetchStock(DataSnapConnection &clone, const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi, RecordSet &stok,
-                const PauseFunction &pause = {});
+bool fetchStock(DataSnapConnection &clone, const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi,
+    RecordSet &stok, const PauseFunction &pause = {});
 
 // OrvexdeAra with `s` exactly as typed; the table replaces the rows of `liste`, with the float
 // display pattern and the cursor on the first row.
-bool fetchGenuinePrices(DataSnapConnection &clone, const QString &s, RecordSet &liste,
-                        const PauseFunction &pause = {});
+bool fetchGenuinePrices(
+    DataSnapConnection &clone, const QString &s, RecordSet &liste, const PauseFunction &pause = {});
 
 } // namespace morvex

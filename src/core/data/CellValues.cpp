@@ -12,32 +12,25 @@ namespace morvex::detail {
 
 namespace {
 
-    constexpr qint64 kMsecsPerDay = 86'400'000;
+constexpr qint64 kMsecsPerDay = 86'400'000;
 
-    bool isIntegral(double d, double lo, double hi)
-    {
-        return std::isfinite(d) && std::floor(d) == d && d >= lo && d <= hi;
-    }
+bool isIntegral(double d, double lo, double hi)
+{
+    return std::isfinite(d) && std::floor(d) == d && d >= lo && d <= hi;
+}
 
 } // namespace
 
 QString typeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Text:
-        return u"text"_s;
-    case FieldType::Int32:
-        return u"32-bit integer"_s;
-    case FieldType::Int64:
-        return u"64-bit integer"_s;
-    case FieldType::Double:
-        return u"floating-point"_s;
-    case FieldType::DateTime:
-        return u"date-time"_s;
-    case FieldType::Boolean:
-        return u"boolean"_s;
-    case FieldType::Bytes:
-        return u"bytes"_s;
+    case FieldType::Text: return u"text"_s;
+    case FieldType::Int32: return u"32-bit integer"_s;
+    case FieldType::Int64: return u"64-bit integer"_s;
+    case FieldType::Double: return u"floating-point"_s;
+    case FieldType::DateTime: return u"date-time"_s;
+    case FieldType::Boolean: return u"boolean"_s;
+    case FieldType::Bytes: return u"bytes"_s;
     }
     return {};
 }
@@ -127,8 +120,7 @@ QDateTime dateTimeFromDayCount(double days)
 std::optional<qint64> toInt64(const QVariant &value)
 {
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
+    case QMetaType::Bool: return value.toBool() ? 1 : 0;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -137,8 +129,7 @@ std::optional<qint64> toInt64(const QVariant &value)
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
-    case QMetaType::LongLong:
-        return value.toLongLong();
+    case QMetaType::LongLong: return value.toLongLong();
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
         const qulonglong u = value.toULongLong();
@@ -159,8 +150,7 @@ std::optional<qint64> toInt64(const QVariant &value)
         const qint64 v = value.toString().trimmed().toLongLong(&ok);
         return ok ? std::optional<qint64>(v) : std::nullopt;
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -177,8 +167,7 @@ std::optional<double> toDouble(const QVariant &value)
     case QMetaType::QDate:
     case QMetaType::QTime:
     case QMetaType::QByteArrayList:
-    case QMetaType::QStringList:
-        return std::nullopt;
+    case QMetaType::QStringList: return std::nullopt;
     default: {
         bool ok = false;
         const double v = value.toDouble(&ok);
@@ -205,16 +194,14 @@ std::optional<QDateTime> toDateTime(const QVariant &value)
         const QDateTime dt = QDateTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
         return dt.isValid() ? std::optional(dt) : std::nullopt;
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
 std::optional<bool> toBoolean(const QVariant &value)
 {
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool();
+    case QMetaType::Bool: return value.toBool();
     case QMetaType::QString: {
         const QString t = value.toString().trimmed();
         if (t.compare(u"true"_s, Qt::CaseInsensitive) == 0 || t == u"1"_s)

@@ -12,23 +12,13 @@ void ColumnStore::appendNulls(int count)
     const auto n = std::size_t(count);
     nulls.resize(nulls.size() + n, true);
     switch (def.type) {
-    case FieldType::Int32:
-        int32s.resize(int32s.size() + n);
-        break;
+    case FieldType::Int32: int32s.resize(int32s.size() + n); break;
     case FieldType::Int64:
-    case FieldType::DateTime:
-        int64s.resize(int64s.size() + n);
-        break;
-    case FieldType::Double:
-        doubles.resize(doubles.size() + n);
-        break;
-    case FieldType::Boolean:
-        booleans.resize(booleans.size() + n, false);
-        break;
+    case FieldType::DateTime: int64s.resize(int64s.size() + n); break;
+    case FieldType::Double: doubles.resize(doubles.size() + n); break;
+    case FieldType::Boolean: booleans.resize(booleans.size() + n, false); break;
     case FieldType::Text:
-    case FieldType::Bytes:
-        variable.appendEmpty(count);
-        break;
+    case FieldType::Bytes: variable.appendEmpty(count); break;
     }
 }
 
@@ -37,23 +27,13 @@ void ColumnStore::setNull(int row)
     const auto r = std::size_t(row);
     nulls.set(r, true);
     switch (def.type) {
-    case FieldType::Int32:
-        int32s[r] = 0;
-        break;
+    case FieldType::Int32: int32s[r] = 0; break;
     case FieldType::Int64:
-    case FieldType::DateTime:
-        int64s[r] = 0;
-        break;
-    case FieldType::Double:
-        doubles[r] = 0.0;
-        break;
-    case FieldType::Boolean:
-        booleans.set(r, false);
-        break;
+    case FieldType::DateTime: int64s[r] = 0; break;
+    case FieldType::Double: doubles[r] = 0.0; break;
+    case FieldType::Boolean: booleans.set(r, false); break;
     case FieldType::Text:
-    case FieldType::Bytes:
-        variable.set(row, {}, false);
-        break;
+    case FieldType::Bytes: variable.set(row, {}, false); break;
     }
 }
 
@@ -61,23 +41,13 @@ void ColumnStore::erase(int row)
 {
     nulls.erase(std::size_t(row));
     switch (def.type) {
-    case FieldType::Int32:
-        int32s.erase(int32s.begin() + row);
-        break;
+    case FieldType::Int32: int32s.erase(int32s.begin() + row); break;
     case FieldType::Int64:
-    case FieldType::DateTime:
-        int64s.erase(int64s.begin() + row);
-        break;
-    case FieldType::Double:
-        doubles.erase(doubles.begin() + row);
-        break;
-    case FieldType::Boolean:
-        booleans.erase(std::size_t(row));
-        break;
+    case FieldType::DateTime: int64s.erase(int64s.begin() + row); break;
+    case FieldType::Double: doubles.erase(doubles.begin() + row); break;
+    case FieldType::Boolean: booleans.erase(std::size_t(row)); break;
     case FieldType::Text:
-    case FieldType::Bytes:
-        variable.erase(row);
-        break;
+    case FieldType::Bytes: variable.erase(row); break;
     }
 }
 
@@ -96,24 +66,14 @@ void ColumnStore::reserve(int rows)
     const auto n = std::size_t(rows);
     nulls.reserve(n);
     switch (def.type) {
-    case FieldType::Int32:
-        int32s.reserve(n);
-        break;
+    case FieldType::Int32: int32s.reserve(n); break;
     case FieldType::Int64:
-    case FieldType::DateTime:
-        int64s.reserve(n);
-        break;
-    case FieldType::Double:
-        doubles.reserve(n);
-        break;
-    case FieldType::Boolean:
-        booleans.reserve(n);
-        break;
+    case FieldType::DateTime: int64s.reserve(n); break;
+    case FieldType::Double: doubles.reserve(n); break;
+    case FieldType::Boolean: booleans.reserve(n); break;
     // A guess of eight bytes a cell; the arena grows past it as needed.
     case FieldType::Text:
-    case FieldType::Bytes:
-        variable.reserve(rows, n * 8);
-        break;
+    case FieldType::Bytes: variable.reserve(rows, n * 8); break;
     }
 }
 

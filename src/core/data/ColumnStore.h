@@ -31,23 +31,13 @@ struct ColumnStore
     {
         nulls.pushBack(true);
         switch (def.type) {
-        case FieldType::Int32:
-            int32s.push_back(0);
-            break;
+        case FieldType::Int32: int32s.push_back(0); break;
         case FieldType::Int64:
-        case FieldType::DateTime:
-            int64s.push_back(0);
-            break;
-        case FieldType::Double:
-            doubles.push_back(0.0);
-            break;
-        case FieldType::Boolean:
-            booleans.pushBack(false);
-            break;
+        case FieldType::DateTime: int64s.push_back(0); break;
+        case FieldType::Double: doubles.push_back(0.0); break;
+        case FieldType::Boolean: booleans.pushBack(false); break;
         case FieldType::Text:
-        case FieldType::Bytes:
-            variable.appendEmpty();
-            break;
+        case FieldType::Bytes: variable.appendEmpty(); break;
         }
     }
     void setNull(int row);

@@ -20,18 +20,18 @@ using namespace detail;
 
 namespace {
 
-    constexpr qint64 kMsPerDay = 86'400'000;
-    constexpr qint64 kJulianDay1970 = 2'440'588;
-    // The years 1 to 9999 either side of 1970, where the packed form needs no range check.
-    constexpr qint64 kMinDateTimeMs = -719'162 * kMsPerDay;
-    constexpr qint64 kMaxDateTimeMs = 2'932'897 * kMsPerDay;
+constexpr qint64 kMsPerDay = 86'400'000;
+constexpr qint64 kJulianDay1970 = 2'440'588;
+// The years 1 to 9999 either side of 1970, where the packed form needs no range check.
+constexpr qint64 kMinDateTimeMs = -719'162 * kMsPerDay;
+constexpr qint64 kMaxDateTimeMs = 2'932'897 * kMsPerDay;
 
-    const char kCopyRuleMessage[] = "Additional columns must be added after the prescribed columns.";
+const char kCopyRuleMessage[] = "Additional columns must be added after the prescribed columns.";
 
-    [[noreturn]] void fail(const QString &message)
-    {
-        throw RecordSetError(message.toStdString());
-    }
+[[noreturn]] void fail(const QString &message)
+{
+    throw RecordSetError(message.toStdString());
+}
 
 } // namespace
 
@@ -71,11 +71,11 @@ struct RecordSet::Impl
 
 namespace {
 
-    [[noreturn]] void conversionFailure(const ColumnStore &col, const QVariant &value)
-    {
-        fail(u"Value \"%1\" cannot be stored in the %2 field %3."_s.arg(
-            value.toString(), typeName(col.def.type), col.def.name));
-    }
+[[noreturn]] void conversionFailure(const ColumnStore &col, const QVariant &value)
+{
+    fail(u"Value \"%1\" cannot be stored in the %2 field %3."_s.arg(
+        value.toString(), typeName(col.def.type), col.def.name));
+}
 
 } // namespace
 
@@ -283,18 +283,12 @@ QVariant RecordSet::value(int row, int column) const
     if (col.nulls.get(r))
         return {};
     switch (col.def.type) {
-    case FieldType::Text:
-        return decodeText(col.variable.get(row));
-    case FieldType::Int32:
-        return QVariant(col.int32s[r]);
-    case FieldType::Int64:
-        return QVariant(col.int64s[r]);
-    case FieldType::Double:
-        return QVariant(col.doubles[r]);
-    case FieldType::DateTime:
-        return QVariant(unpackDateTime(col.int64s[r]));
-    case FieldType::Boolean:
-        return QVariant(col.booleans.get(r));
+    case FieldType::Text: return decodeText(col.variable.get(row));
+    case FieldType::Int32: return QVariant(col.int32s[r]);
+    case FieldType::Int64: return QVariant(col.int64s[r]);
+    case FieldType::Double: return QVariant(col.doubles[r]);
+    case FieldType::DateTime: return QVariant(unpackDateTime(col.int64s[r]));
+    case FieldType::Boolean: return QVariant(col.booleans.get(r));
     case FieldType::Bytes: {
         const auto cell = col.variable.get(row);
         return QVariant(QByteArray(cell.bytes.data(), qsizetype(cell.bytes.size())));
@@ -368,16 +362,11 @@ QString RecordSet::text(int row, int column) const
     if (col.nulls.get(std::size_t(row)))
         return {};
     switch (col.def.type) {
-    case FieldType::Text:
-        return decodeText(col.variable.get(row));
-    case FieldType::Double:
-        return plainNumberText(col.doubles[std::size_t(row)], QLocale::c());
-    case FieldType::DateTime:
-        return unpackDateTime(col.int64s[std::size_t(row)]).toString(Qt::ISODateWithMs);
-    case FieldType::Boolean:
-        return col.booleans.get(std::size_t(row)) ? u"True"_s : u"False"_s;
-    default:
-        return value(row, column).toString();
+    case FieldType::Text: return decodeText(col.variable.get(row));
+    case FieldType::Double: return plainNumberText(col.doubles[std::size_t(row)], QLocale::c());
+    case FieldType::DateTime: return unpackDateTime(col.int64s[std::size_t(row)]).toString(Qt::ISODateWithMs);
+    case FieldType::Boolean: return col.booleans.get(std::size_t(row)) ? u"True"_s : u"False"_s;
+    default: return value(row, column).toString();
     }
 }
 
@@ -416,14 +405,10 @@ double RecordSet::real(int row, int column) const
     const ColumnStore &col = d->cell(row, column);
     const auto r = std::size_t(row);
     switch (col.def.type) {
-    case FieldType::Double:
-        return col.doubles[r];
-    case FieldType::Int32:
-        return col.int32s[r];
-    case FieldType::Int64:
-        return double(col.int64s[r]);
-    default:
-        break;
+    case FieldType::Double: return col.doubles[r];
+    case FieldType::Int32: return col.int32s[r];
+    case FieldType::Int64: return double(col.int64s[r]);
+    default: break;
     }
     if (col.nulls.get(r))
         return 0.0;
@@ -491,8 +476,7 @@ void RecordSet::setText(int row, int column, QStringView value)
 namespace {
 
 // A typed write into a column of that type; any other column converts through setValue.
-template<auto Store, typename T>
-bool storeTyped(ColumnStore &col, FieldType type, int row, T value)
+template <auto Store, typename T> bool storeTyped(ColumnStore &col, FieldType type, int row, T value)
 {
     if (col.def.type != type)
         return false;
@@ -611,7 +595,7 @@ void RecordSet::setDateTimeMs(int row, int column, qint64 msSince1970)
             --day;
         }
         setDateTime(row, column,
-                    QDateTime(QDate::fromJulianDay(day + kJulianDay1970), QTime::fromMSecsSinceStartOfDay(int(ms))));
+            QDateTime(QDate::fromJulianDay(day + kJulianDay1970), QTime::fromMSecsSinceStartOfDay(int(ms))));
         return;
     }
     col.int64s[std::size_t(row)] = msSince1970 + kJulianDay1970 * kMsPerDay;
@@ -633,16 +617,11 @@ QString RecordSet::displayText(int row, int column, const QLocale &locale) const
     case FieldType::Double:
         return col.format ? col.format->format(col.doubles[r], locale)
                           : plainNumberText(col.doubles[r], locale);
-    case FieldType::DateTime:
-        return locale.toString(unpackDateTime(col.int64s[r]), QLocale::ShortFormat);
-    case FieldType::Int32:
-        return QString::number(col.int32s[r]);
-    case FieldType::Int64:
-        return QString::number(col.int64s[r]);
-    case FieldType::Bytes:
-        return u"(BLOB)"_s;
-    default:
-        return text(row, column);
+    case FieldType::DateTime: return locale.toString(unpackDateTime(col.int64s[r]), QLocale::ShortFormat);
+    case FieldType::Int32: return QString::number(col.int32s[r]);
+    case FieldType::Int64: return QString::number(col.int64s[r]);
+    case FieldType::Bytes: return u"(BLOB)"_s;
+    default: return text(row, column);
     }
 }
 
@@ -813,19 +792,11 @@ ColumnReader::ColumnReader(const RecordSet &set, int column, int row)
         return;
     m_nulls = col.nulls.words();
     switch (m_type) {
-    case FieldType::Int32:
-        m_int32s = col.int32s.data();
-        break;
+    case FieldType::Int32: m_int32s = col.int32s.data(); break;
     case FieldType::Int64:
-    case FieldType::DateTime:
-        m_int64s = col.int64s.data();
-        break;
-    case FieldType::Double:
-        m_doubles = col.doubles.data();
-        break;
-    case FieldType::Boolean:
-        m_booleans = col.booleans.words();
-        break;
+    case FieldType::DateTime: m_int64s = col.int64s.data(); break;
+    case FieldType::Double: m_doubles = col.doubles.data(); break;
+    case FieldType::Boolean: m_booleans = col.booleans.words(); break;
     case FieldType::Text:
     case FieldType::Bytes:
         m_arena = col.variable.arena();

@@ -16,7 +16,7 @@
 namespace morvex {
 
 namespace detail {
-    struct ColumnStore;
+struct ColumnStore;
 }
 
 // Column types of an in-memory record set. Values are stored per column in typed arrays,

@@ -10,32 +10,32 @@ namespace morvex::detail {
 
 namespace {
 
-    constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
 
-    std::size_t writeHeader(char *out, std::uint64_t value)
-    {
-        std::size_t n = 0;
-        while (value >= 0x80) {
-            out[n++] = char((value & 0x7f) | 0x80);
-            value >>= 7;
-        }
-        out[n++] = char(value);
-        return n;
+std::size_t writeHeader(char *out, std::uint64_t value)
+{
+    std::size_t n = 0;
+    while (value >= 0x80) {
+        out[n++] = char((value & 0x7f) | 0x80);
+        value >>= 7;
     }
+    out[n++] = char(value);
+    return n;
+}
 
-    std::size_t readHeader(const char *in, std::uint64_t &value)
-    {
-        value = 0;
-        std::size_t n = 0;
-        int shift = 0;
-        for (;;) {
-            const auto byte = std::uint8_t(in[n++]);
-            value |= std::uint64_t(byte & 0x7f) << shift;
-            if (!(byte & 0x80))
-                return n;
-            shift += 7;
-        }
+std::size_t readHeader(const char *in, std::uint64_t &value)
+{
+    value = 0;
+    std::size_t n = 0;
+    int shift = 0;
+    for (;;) {
+        const auto byte = std::uint8_t(in[n++]);
+        value |= std::uint64_t(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            return n;
+        shift += 7;
     }
+}
 
 } // namespace
 

@@ -65,7 +65,10 @@ public:
     const char *arena() const { return m_data.data(); }
     std::size_t offsetOfRow(int row) const { return offsetOf(row); }
     Cell cellAt(std::size_t offset) const;
-    std::size_t offsetAfter(const Cell &cell) const { return std::size_t(cell.bytes.data() - m_data.data()) + cell.bytes.size(); }
+    std::size_t offsetAfter(const Cell &cell) const
+    {
+        return std::size_t(cell.bytes.data() - m_data.data()) + cell.bytes.size();
+    }
     void set(int row, std::string_view bytes, bool flag);
     // Gives the last row's cell `size` bytes (its old content dropped) and returns where they
     // go, for the caller to fill: a decoder writes converted text straight into the arena.

@@ -17,55 +17,55 @@ namespace morvex {
 
 namespace {
 
-    bool sameName(QStringView a, QStringView b)
-    {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    }
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-    QString decode(QByteArrayView bytes, IniFile::Encoding &encoding)
-    {
-        static constexpr char utf8Bom[] = "\xEF\xBB\xBF";
-        if (bytes.startsWith(QByteArrayView(utf8Bom, 3))) {
-            encoding = IniFile::Encoding::Utf8;
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            return utf8(bytes.sliced(3));
-        }
-        if (bytes.size() >= 2
-            && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
-            encoding = IniFile::Encoding::Utf16;
-            QStringDecoder utf16(bytes[0] == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-            return utf16(bytes.sliced(2));
-        }
-        QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = strict(bytes);
-        if (!strict.hasError()) {
-            encoding = IniFile::Encoding::Utf8;
-            return text;
-        }
-        // Not UTF-8: the Turkish Windows code page, which every byte sequence is valid in.
-        encoding = IniFile::Encoding::Windows1254;
-        QStringDecoder cp1254("windows-1254");
-        if (cp1254.isValid())
-            return cp1254(bytes);
-        return QString::fromLatin1(bytes); // Qt built without ICU; keeps ASCII keys at least
+QString decode(QByteArrayView bytes, IniFile::Encoding &encoding)
+{
+    static constexpr char utf8Bom[] = "\xEF\xBB\xBF";
+    if (bytes.startsWith(QByteArrayView(utf8Bom, 3))) {
+        encoding = IniFile::Encoding::Utf8;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        return utf8(bytes.sliced(3));
     }
+    if (bytes.size() >= 2
+        && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
+        encoding = IniFile::Encoding::Utf16;
+        QStringDecoder utf16(bytes[0] == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return utf16(bytes.sliced(2));
+    }
+    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = strict(bytes);
+    if (!strict.hasError()) {
+        encoding = IniFile::Encoding::Utf8;
+        return text;
+    }
+    // Not UTF-8: the Turkish Windows code page, which every byte sequence is valid in.
+    encoding = IniFile::Encoding::Windows1254;
+    QStringDecoder cp1254("windows-1254");
+    if (cp1254.isValid())
+        return cp1254(bytes);
+    return QString::fromLatin1(bytes); // Qt built without ICU; keeps ASCII keys at least
+}
 
-    QString unquote(QStringView value)
-    {
-        value = value.trimmed();
-        if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
-            value = value.sliced(1, value.size() - 2);
-        return value.toString();
-    }
+QString unquote(QStringView value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+        value = value.sliced(1, value.size() - 2);
+    return value.toString();
+}
 
-    QString quoteIfNeeded(const QString &value)
-    {
-        if (value.isEmpty())
-            return value;
-        const bool blankEdge = value.front().isSpace() || value.back().isSpace();
-        const bool quotedLook = value.size() >= 2 && value.front() == u'"' && value.back() == u'"';
-        return blankEdge || quotedLook ? u'"' + value + u'"' : value;
-    }
+QString quoteIfNeeded(const QString &value)
+{
+    if (value.isEmpty())
+        return value;
+    const bool blankEdge = value.front().isSpace() || value.back().isSpace();
+    const bool quotedLook = value.size() >= 2 && value.front() == u'"' && value.back() == u'"';
+    return blankEdge || quotedLook ? u'"' + value + u'"' : value;
+}
 
 } // namespace
 

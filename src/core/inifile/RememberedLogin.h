@@ -13,10 +13,10 @@ struct RememberedLogin
 };
 
 namespace ayarIni {
-    inline constexpr char16_t section[] = u"kullanici";
-    inline constexpr char16_t userNameKey[] = u"isim";
-    inline constexpr char16_t passwordKey[] = u"sifre";
-    inline constexpr char16_t rememberKey[] = u"hat\u0131rla";
+inline constexpr char16_t section[] = u"kullanici";
+inline constexpr char16_t userNameKey[] = u"isim";
+inline constexpr char16_t passwordKey[] = u"sifre";
+inline constexpr char16_t rememberKey[] = u"hat\u0131rla";
 } // namespace ayarIni
 
 // What the login window puts into its boxes. A missing or unreadable file gives the defaults

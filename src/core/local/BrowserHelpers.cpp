@@ -30,8 +30,8 @@ QString urlEncode(const QString &address)
     encoded.reserve(utf8.size() * 3);
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const char c = utf8.at(i);
-        const bool escapeStart =
-            c == '%' && i + 2 < utf8.size() && isHexDigit(utf8.at(i + 1)) && isHexDigit(utf8.at(i + 2));
+        const bool escapeStart
+            = c == '%' && i + 2 < utf8.size() && isHexDigit(utf8.at(i + 1)) && isHexDigit(utf8.at(i + 2));
         if (keptAsIs(c) || escapeStart) {
             encoded.append(c);
         } else {

@@ -10,8 +10,7 @@ namespace {
 
 const QString kAllZeros = u"00-00-00-00-00-00"_s;
 
-template<typename Source>
-IdentityReading readSafely(const Source &source) noexcept
+template <typename Source> IdentityReading readSafely(const Source &source) noexcept
 {
     try {
         return source.read();
@@ -38,8 +37,8 @@ IdentityReading identifySerial(const DriveIdentifySource &source) noexcept
 
 } // namespace
 
-ComputerIdentity::ComputerIdentity(const DiskSerialSource &diskSerial, const DriveIdentifySource &driveIdentify,
-                                   const AdapterStatusSource &adapters)
+ComputerIdentity::ComputerIdentity(const DiskSerialSource &diskSerial,
+    const DriveIdentifySource &driveIdentify, const AdapterStatusSource &adapters)
     : m_diskSerial(diskSerial)
     , m_driveIdentify(driveIdentify)
     , m_adapters(adapters)
@@ -59,11 +58,11 @@ IdentityResult ComputerIdentity::compute() const noexcept
             reading.value = reading.value.trimmed().toUpper();
         }
         if (reading.value.isEmpty())
-            return {QString(), u"none"_s};
+            return { QString(), u"none"_s };
         reading.value.remove(u' ');
-        return {reading.value, reading.origin};
+        return { reading.value, reading.origin };
     } catch (...) {
-        return {QString(), u"none"_s};
+        return { QString(), u"none"_s };
     }
 }
 
@@ -82,7 +81,7 @@ IdentityReading adapterAddress(const AdapterStatusSource &adapters) noexcept
             if (adapter.address) {
                 const QString formatted = formatAdapterAddress(*adapter.address);
                 if (!formatted.isEmpty())
-                    reading = {formatted, adapter.origin};
+                    reading = { formatted, adapter.origin };
             }
             if (reading.value != kAllZeros)
                 break;

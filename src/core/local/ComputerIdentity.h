@@ -9,7 +9,7 @@ namespace morvex {
 // The computer identity and a description of the source it came from, for diagnostics.
 struct IdentityResult
 {
-    QString value;  // upper case, without spaces; may be empty
+    QString value; // upper case, without spaces; may be empty
     QString source; // e.g. "disk serial /sys/block/vda/serial", or "none"
 };
 
@@ -21,7 +21,7 @@ class ComputerIdentity
 {
 public:
     ComputerIdentity(const DiskSerialSource &diskSerial, const DriveIdentifySource &driveIdentify,
-                     const AdapterStatusSource &adapters);
+        const AdapterStatusSource &adapters);
 
     IdentityResult compute() const noexcept;
 

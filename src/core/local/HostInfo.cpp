@@ -26,7 +26,7 @@ QString computerName()
 QString userName()
 {
     std::vector<char> buffer(16384);
-    passwd entry{};
+    passwd entry {};
     passwd *found = nullptr;
     if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
         return QString::fromLocal8Bit(found->pw_name);

@@ -43,7 +43,7 @@ void sleepFor(std::chrono::milliseconds duration)
 } // namespace
 
 bool openWithRetries(OpenableConnection &connection, OpenerMode mode, const FailureReporter &report,
-                     const PauseFunction &pause)
+    const PauseFunction &pause)
 {
     try {
         const PauseFunction &wait = pause ? pause : PauseFunction(sleepFor);

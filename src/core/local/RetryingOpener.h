@@ -11,7 +11,7 @@ class OpenableConnection
 {
 public:
     virtual ~OpenableConnection() = default;
-    virtual void open() = 0;  // raises on failure
+    virtual void open() = 0; // raises on failure
     virtual void close() = 0; // never raises
     virtual bool isOpen() const = 0;
 };
@@ -24,11 +24,11 @@ using PauseFunction = std::function<void(std::chrono::milliseconds)>;
 using FailureReporter = std::function<void()>;
 
 inline constexpr int kOpenerAttempts = 11;
-inline constexpr std::chrono::milliseconds kOpenerPause{500};
+inline constexpr std::chrono::milliseconds kOpenerPause { 500 };
 
 // Closes the connection, then tries to open it up to kOpenerAttempts times with kOpenerPause
 // after each failed attempt. Never raises. In reporting mode a final failure calls `report`.
 bool openWithRetries(OpenableConnection &connection, OpenerMode mode, const FailureReporter &report = {},
-                     const PauseFunction &pause = {});
+    const PauseFunction &pause = {});
 
 } // namespace morvex

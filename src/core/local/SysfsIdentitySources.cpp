@@ -43,10 +43,10 @@ QStringList sortedEntries(const QString &folder)
 
 bool isVirtualDiskName(const QString &name)
 {
-    static const std::array prefixes = {u"loop"_s, u"ram"_s, u"zram"_s, u"dm-"_s, u"md"_s,
-                                        u"sr"_s,   u"nbd"_s, u"fd"_s,   u"zd"_s,  u"rbd"_s};
-    return std::any_of(prefixes.begin(), prefixes.end(),
-                       [&](const QString &prefix) { return name.startsWith(prefix); });
+    static const std::array prefixes = { u"loop"_s, u"ram"_s, u"zram"_s, u"dm-"_s, u"md"_s, u"sr"_s, u"nbd"_s,
+        u"fd"_s, u"zd"_s, u"rbd"_s };
+    return std::any_of(
+        prefixes.begin(), prefixes.end(), [&](const QString &prefix) { return name.startsWith(prefix); });
 }
 
 bool hasDevice(const QString &entryPath)
@@ -96,11 +96,11 @@ IdentityReading SysfsDiskSerialSource::read() const
     if (disk.isEmpty())
         return {};
     const QString folder = u"/sys/block/"_s + disk;
-    for (const QString &path : QStringList{folder + u"/serial"_s, folder + u"/device/serial"_s}) {
+    for (const QString &path : QStringList { folder + u"/serial"_s, folder + u"/device/serial"_s }) {
         if (const auto data = readAttribute(m_root.filePath(path))) {
             const QString serial = serialText(*data);
             if (!serial.trimmed().isEmpty())
-                return {serial, u"disk serial "_s + path};
+                return { serial, u"disk serial "_s + path };
         }
     }
     return {};
@@ -117,7 +117,7 @@ IdentityReading SysfsDriveIdentifySource::read() const
     if (!page || page->size() < 4 || quint8(page->at(1)) != 0x80)
         return {};
     const int length = (quint8(page->at(2)) << 8) | quint8(page->at(3));
-    return {serialText(page->mid(4, length)), u"drive identify data "_s + path};
+    return { serialText(page->mid(4, length)), u"drive identify data "_s + path };
 }
 
 QList<AdapterStatus> SysfsAdapterStatusSource::adapters() const
@@ -128,7 +128,7 @@ QList<AdapterStatus> SysfsAdapterStatusSource::adapters() const
         if (!hasDevice(netFolder + u'/' + name))
             continue;
         const QString path = u"/sys/class/net/"_s + name + u"/address"_s;
-        AdapterStatus status{u"adapter address "_s + path, std::nullopt};
+        AdapterStatus status { u"adapter address "_s + path, std::nullopt };
         if (const auto text = readAttribute(m_root.filePath(path)))
             status.address = parseHardwareAddress(*text);
         result.append(status);

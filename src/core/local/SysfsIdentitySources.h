@@ -15,7 +15,10 @@ QString firstPhysicalDisk(const SystemRoot &root);
 class SysfsDiskSerialSource final : public DiskSerialSource
 {
 public:
-    explicit SysfsDiskSerialSource(SystemRoot root = SystemRoot()) : m_root(std::move(root)) {}
+    explicit SysfsDiskSerialSource(SystemRoot root = SystemRoot())
+        : m_root(std::move(root))
+    {
+    }
     IdentityReading read() const override;
 
 private:
@@ -28,7 +31,10 @@ private:
 class SysfsDriveIdentifySource final : public DriveIdentifySource
 {
 public:
-    explicit SysfsDriveIdentifySource(SystemRoot root = SystemRoot()) : m_root(std::move(root)) {}
+    explicit SysfsDriveIdentifySource(SystemRoot root = SystemRoot())
+        : m_root(std::move(root))
+    {
+    }
     IdentityReading read() const override;
 
 private:
@@ -42,7 +48,10 @@ private:
 class SysfsAdapterStatusSource final : public AdapterStatusSource
 {
 public:
-    explicit SysfsAdapterStatusSource(SystemRoot root = SystemRoot()) : m_root(std::move(root)) {}
+    explicit SysfsAdapterStatusSource(SystemRoot root = SystemRoot())
+        : m_root(std::move(root))
+    {
+    }
     QList<AdapterStatus> adapters() const override;
 
 private:

@@ -35,15 +35,15 @@ namespace {
     X(TAcilisEkranlar)                                                                                       \
     X(TAcilisEkranlariki)
 
-    struct TransferClass
-    {
-        const char *typeName;
-        std::unique_ptr<TransferObject> (*create)();
-    };
+struct TransferClass
+{
+    const char *typeName;
+    std::unique_ptr<TransferObject> (*create)();
+};
 
 #define MORVEX_REGISTRY_ENTRY(cls)                                                                           \
     { cls::TypeName, []() -> std::unique_ptr<TransferObject> { return std::make_unique<cls>(); } },
-    constexpr TransferClass kTransferClasses[] = { MORVEX_TRANSFER_CLASSES(MORVEX_REGISTRY_ENTRY) };
+constexpr TransferClass kTransferClasses[] = { MORVEX_TRANSFER_CLASSES(MORVEX_REGISTRY_ENTRY) };
 #undef MORVEX_REGISTRY_ENTRY
 
 } // namespace

@@ -14,56 +14,49 @@ namespace morvex {
 
 namespace {
 
-    const char *kindOf(const QJsonValue &value)
-    {
-        switch (value.type()) {
-        case QJsonValue::Null:
-            return "null";
-        case QJsonValue::Bool:
-            return "a boolean";
-        case QJsonValue::Double:
-            return "a number";
-        case QJsonValue::String:
-            return "a string";
-        case QJsonValue::Array:
-            return "an array";
-        case QJsonValue::Object:
-            return "an object";
-        case QJsonValue::Undefined:
-            break;
-        }
-        return "nothing";
+const char *kindOf(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null: return "null";
+    case QJsonValue::Bool: return "a boolean";
+    case QJsonValue::Double: return "a number";
+    case QJsonValue::String: return "a string";
+    case QJsonValue::Array: return "an array";
+    case QJsonValue::Object: return "an object";
+    case QJsonValue::Undefined: break;
     }
+    return "nothing";
+}
 
-    std::string latin1(QLatin1String text)
-    {
-        return std::string(text.data(), static_cast<std::size_t>(text.size()));
-    }
+std::string latin1(QLatin1String text)
+{
+    return std::string(text.data(), static_cast<std::size_t>(text.size()));
+}
 
-    // A JSON number holding a whole value within [low, high]; nothing otherwise.
-    std::optional<qint64> wholeNumber(const QJsonValue &value, qint64 low, qint64 high)
-    {
-        if (!value.isDouble())
-            return std::nullopt;
-        const double number = value.toDouble();
-        if (!(number >= static_cast<double>(low) && number <= static_cast<double>(high))
-            || number != std::trunc(number))
-            return std::nullopt;
-        return static_cast<qint64>(number);
-    }
+// A JSON number holding a whole value within [low, high]; nothing otherwise.
+std::optional<qint64> wholeNumber(const QJsonValue &value, qint64 low, qint64 high)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!(number >= static_cast<double>(low) && number <= static_cast<double>(high))
+        || number != std::trunc(number))
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
 
-    [[noreturn]] void cannotInstantiate(const QString &typeName)
-    {
-        throw ObjectFormError("Internal: Cannot instantiate type " + typeName.toStdString());
-    }
+[[noreturn]] void cannotInstantiate(const QString &typeName)
+{
+    throw ObjectFormError("Internal: Cannot instantiate type " + typeName.toStdString());
+}
 
-    QString typeOf(const QJsonObject &form, const std::string &where)
-    {
-        const QJsonValue type = form.value(QLatin1String("type"));
-        if (!type.isString())
-            throw ObjectFormError(where + " has no \"type\" string");
-        return type.toString();
-    }
+QString typeOf(const QJsonObject &form, const std::string &where)
+{
+    const QJsonValue type = form.value(QLatin1String("type"));
+    if (!type.isString())
+        throw ObjectFormError(where + " has no \"type\" string");
+    return type.toString();
+}
 
 } // namespace
 

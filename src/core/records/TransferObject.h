@@ -15,13 +15,12 @@ namespace morvex {
 
 // The kinds a transfer record's field can have, as C++ types.
 namespace fieldkind {
-    using Text = QString;
-    using Integer = qint32;
-    using Real = double;
-    using Date = double; // whole days since 30 December 1899, time of day as the fraction
-    using Boolean = bool;
-    template <class Element>
-    using Array = std::vector<Element>; // travels as a JSON array of nested object forms
+using Text = QString;
+using Integer = qint32;
+using Real = double;
+using Date = double; // whole days since 30 December 1899, time of day as the fraction
+using Boolean = bool;
+template <class Element> using Array = std::vector<Element>; // travels as a JSON array of nested object forms
 } // namespace fieldkind
 
 // Accessors take and give numbers by value, everything else by const reference.

@@ -11,36 +11,27 @@ using namespace Qt::StringLiterals;
 namespace morvex {
 namespace {
 
-    // The wire kinds a declared kind accepts as an argument.
-    bool accepts(ValueKind declared, WireValue::Kind actual)
-    {
-        using K = WireValue::Kind;
-        switch (declared) {
-        case ValueKind::Text:
-            return actual == K::Text;
-        case ValueKind::Int32:
-            return actual == K::Int32;
-        case ValueKind::Int64:
-            return actual == K::Int64 || actual == K::Int32;
-        case ValueKind::Double:
-            return actual == K::Double || actual == K::Int32 || actual == K::Int64;
-        case ValueKind::Date:
-            return actual == K::Double || actual == K::DateTime;
-        case ValueKind::Boolean:
-            return actual == K::Boolean;
-        case ValueKind::Object:
-            return actual == K::Json || actual == K::Null;
-        case ValueKind::Callback:
-            return actual == K::Callback || actual == K::Null;
-        case ValueKind::Table:
-        case ValueKind::Stream:
-        case ValueKind::JsonArray:
-            return false;
-        }
-        return false;
+// The wire kinds a declared kind accepts as an argument.
+bool accepts(ValueKind declared, WireValue::Kind actual)
+{
+    using K = WireValue::Kind;
+    switch (declared) {
+    case ValueKind::Text: return actual == K::Text;
+    case ValueKind::Int32: return actual == K::Int32;
+    case ValueKind::Int64: return actual == K::Int64 || actual == K::Int32;
+    case ValueKind::Double: return actual == K::Double || actual == K::Int32 || actual == K::Int64;
+    case ValueKind::Date: return actual == K::Double || actual == K::DateTime;
+    case ValueKind::Boolean: return actual == K::Boolean;
+    case ValueKind::Object: return actual == K::Json || actual == K::Null;
+    case ValueKind::Callback: return actual == K::Callback || actual == K::Null;
+    case ValueKind::Table:
+    case ValueKind::Stream:
+    case ValueKind::JsonArray: return false;
     }
+    return false;
+}
 
-    const QString kErrorClass = u"TDBXError"_s;
+const QString kErrorClass = u"TDBXError"_s;
 
 } // namespace
 

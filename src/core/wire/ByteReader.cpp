@@ -161,8 +161,8 @@ qint64 ByteReader::readInteger()
     bool ok = false;
     const qint64 value = token.toLongLong(&ok);
     if (!ok)
-        throw ProtocolError(u"Expected an integer at byte %1, found \"%2\""_s.arg(offset())
-                                .arg(QString::fromLatin1(token)));
+        throw ProtocolError(
+            u"Expected an integer at byte %1, found \"%2\""_s.arg(offset()).arg(QString::fromLatin1(token)));
     return value;
 }
 
@@ -180,7 +180,8 @@ QByteArray ByteReader::readLiteral()
             break;
     }
     if (word != "true" && word != "false" && word != "null")
-        throw ProtocolError(u"Unexpected token \"%1\" at byte %2"_s.arg(QString::fromLatin1(word)).arg(offset()));
+        throw ProtocolError(
+            u"Unexpected token \"%1\" at byte %2"_s.arg(QString::fromLatin1(word)).arg(offset()));
     return word;
 }
 

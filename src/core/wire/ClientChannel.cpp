@@ -13,7 +13,7 @@ namespace morvex::wire {
 
 namespace {
 // The goodbye on close must not keep a closing window waiting long.
-constexpr std::chrono::milliseconds kCloseTimeout{2000};
+constexpr std::chrono::milliseconds kCloseTimeout { 2000 };
 } // namespace
 
 ClientChannel::ClientChannel() = default;
@@ -35,8 +35,8 @@ bool ClientChannel::isOpen() const
 }
 
 void ClientChannel::open(const QString &host, const QString &port,
-                         const std::vector<std::pair<QString, QString>> &properties,
-                         std::chrono::milliseconds connectTimeout, std::chrono::milliseconds readTimeout)
+    const std::vector<std::pair<QString, QString>> &properties, std::chrono::milliseconds connectTimeout,
+    std::chrono::milliseconds readTimeout)
 {
     close();
     bool ok = false;
@@ -63,8 +63,9 @@ void ClientChannel::open(const QString &host, const QString &port,
         writeAll(*m_socket, QByteArray(kFilterQuery, sizeof kFilterQuery), m_readTimeout);
         const char *reply = m_reader->ensure(sizeof kNoFilterReply);
         if (std::memcmp(reply, kNoFilterReply, sizeof kNoFilterReply) != 0) {
-            throw ProtocolError(u"The server requires transport filters (it answered %1 to the filter query)"_s.arg(
-                QString::fromLatin1(QByteArray(reply, sizeof kNoFilterReply).toHex(' '))));
+            throw ProtocolError(
+                u"The server requires transport filters (it answered %1 to the filter query)"_s.arg(
+                    QString::fromLatin1(QByteArray(reply, sizeof kNoFilterReply).toHex(' '))));
         }
         m_reader->skip(sizeof kNoFilterReply);
 
@@ -86,8 +87,9 @@ void ClientChannel::open(const QString &host, const QString &port,
         if (!result || !result->isArray())
             throw ProtocolError(u"Unexpected answer to connect: \"%1\""_s.arg(answer.firstKey()));
         m_connectionHandle = int(result->item(0, "connection handle").asInteger("connection handle"));
-        m_productName = result->items.size() > 1 && result->items[1].kind == Node::Kind::String ? result->items[1].string
-                                                                                               : QString();
+        m_productName = result->items.size() > 1 && result->items[1].kind == Node::Kind::String
+            ? result->items[1].string
+            : QString();
         m_protocolVersion = result->items.size() > 2 && result->items[2].kind == Node::Kind::Number
             ? int(result->items[2].number)
             : 0;
@@ -157,12 +159,12 @@ void throwRemoteError(const Node &message)
     const Node *code = error.member(u"code");
     const Node *text = error.member(u"message");
     throw RemoteError(name && name->kind == Node::Kind::String ? name->string : u"Exception"_s,
-                      code && code->kind == Node::Kind::Number ? int(code->number) : 0,
-                      text && text->kind == Node::Kind::String ? text->string : QString());
+        code && code->kind == Node::Kind::Number ? int(code->number) : 0,
+        text && text->kind == Node::Kind::String ? text->string : QString());
 }
 
-QByteArray pullBlobChunk(ClientChannel &channel, int commandHandle, int blobHandle, int row, int ordinal, bool isParam,
-                         int rowHandle, bool &last)
+QByteArray pullBlobChunk(ClientChannel &channel, int commandHandle, int blobHandle, int row, int ordinal,
+    bool isParam, int rowHandle, bool &last)
 {
     MessageWriter w;
     w.beginRequest("more_blob")

@@ -28,8 +28,9 @@ public:
     ClientChannel();
     ~ClientChannel();
 
-    void open(const QString &host, const QString &port, const std::vector<std::pair<QString, QString>> &properties,
-              std::chrono::milliseconds connectTimeout, std::chrono::milliseconds readTimeout);
+    void open(const QString &host, const QString &port,
+        const std::vector<std::pair<QString, QString>> &properties, std::chrono::milliseconds connectTimeout,
+        std::chrono::milliseconds readTimeout);
     // Closes the open commands, sends disconnect and closes the socket. Never raises.
     void close() noexcept;
     // Drops the socket without a word (after a fault left the stream in an unknown state).
@@ -55,8 +56,7 @@ public:
 
     // Runs `work` on the open channel; a fault other than an error reply abandons the channel
     // (the byte stream can no longer be trusted) before the exception goes on.
-    template<typename Work>
-    auto guarded(Work &&work) -> decltype(work());
+    template <typename Work> auto guarded(Work &&work) -> decltype(work());
 
 private:
     void requireOpen() const;
@@ -64,7 +64,7 @@ private:
     std::unique_ptr<QTcpSocket> m_socket;
     std::unique_ptr<SocketSource> m_source;
     std::unique_ptr<ByteReader> m_reader;
-    std::chrono::milliseconds m_readTimeout{};
+    std::chrono::milliseconds m_readTimeout {};
     QByteArray m_deferred;
     std::set<int> m_openCommands;
     quint64 m_generation = 0;
@@ -78,15 +78,14 @@ private:
 [[noreturn]] void throwRemoteError(const Node &message);
 // Sends more_blob and returns the chunk; `last` is set for the final one.
 // blobHandle numbers the value (the same for all its chunks); the server ignores it.
-QByteArray pullBlobChunk(ClientChannel &channel, int commandHandle, int blobHandle, int row, int ordinal, bool isParam,
-                         int rowHandle, bool &last);
+QByteArray pullBlobChunk(ClientChannel &channel, int commandHandle, int blobHandle, int row, int ordinal,
+    bool isParam, int rowHandle, bool &last);
 
 } // namespace morvex::wire
 
 #include "core/wire/WireError.h"
 
-template<typename Work>
-auto morvex::wire::ClientChannel::guarded(Work &&work) -> decltype(work())
+template <typename Work> auto morvex::wire::ClientChannel::guarded(Work &&work) -> decltype(work())
 {
     requireOpen();
     try {

@@ -9,20 +9,20 @@ namespace morvex {
 std::vector<std::pair<QString, QString>> DataSnapSettings::connectProperties() const
 {
     std::vector<std::pair<QString, QString>> props = {
-        {u"DriverName"_s, driverName},
-        {u"CommunicationProtocol"_s, communicationProtocol},
-        {u"HostName"_s, hostName},
-        {u"Port"_s, port},
-        {u"Filters"_s, filters},
-        {u"DatasnapContext"_s, datasnapContext},
-        {u"DSProxyPort"_s, dsProxyPort},
+        { u"DriverName"_s, driverName },
+        { u"CommunicationProtocol"_s, communicationProtocol },
+        { u"HostName"_s, hostName },
+        { u"Port"_s, port },
+        { u"Filters"_s, filters },
+        { u"DatasnapContext"_s, datasnapContext },
+        { u"DSProxyPort"_s, dsProxyPort },
     };
     props.insert(props.end(), extraProperties.begin(), extraProperties.end());
     return props;
 }
 
 DataSnapConnection::DataSnapConnection()
-    : DataSnapConnection(DataSnapSettings{})
+    : DataSnapConnection(DataSnapSettings {})
 {
 }
 
@@ -59,7 +59,7 @@ std::unique_ptr<DataSnapConnection> DataSnapConnection::clone() const
 void DataSnapConnection::open()
 {
     m_channel->open(m_settings.hostName, m_settings.port, m_settings.connectProperties(), m_connectTimeout,
-                    m_readTimeout);
+        m_readTimeout);
 }
 
 void DataSnapConnection::close()

@@ -30,7 +30,8 @@ int DataSnapServerOptions::effectiveBlobChunk() const
 
 int DataSnapServerOptions::inlineCapacity(qsizetype offset) const
 {
-    return inlineLimit > 0 ? std::min(inlineLimit, wire::kMaxInlineBytes) : wire::inlineCapacity(offset, bufferBytes);
+    return inlineLimit > 0 ? std::min(inlineLimit, wire::kMaxInlineBytes)
+                           : wire::inlineCapacity(offset, bufferBytes);
 }
 
 namespace {
@@ -117,8 +118,8 @@ public:
 
     const ServerMethodRegistry &m_registry;
     const DataSnapServerOptions m_options;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_active{0};
+    std::atomic<bool> m_stop { false };
+    std::atomic<int> m_active { 0 };
     std::thread m_acceptThread;
     quint16 m_port = 0;
     QString m_error;
@@ -159,7 +160,8 @@ private:
             if (m_stop.load() || m_idle >= kMaxParked)
                 break;
             ++m_idle;
-            const bool woken = m_wake.wait_for(lock, kParkTime, [this] { return m_stop.load() || !m_pending.empty(); });
+            const bool woken
+                = m_wake.wait_for(lock, kParkTime, [this] { return m_stop.load() || !m_pending.empty(); });
             --m_idle;
             if (!woken || m_stop.load())
                 break;

@@ -122,8 +122,9 @@ public:
                 node.number = m_reader.readInteger();
                 return node;
             }
-            throw ProtocolError(u"Unexpected byte 0x%1 at byte %2"_s.arg(uint(uchar(c)), 2, 16, QLatin1Char('0'))
-                                    .arg(m_reader.offset()));
+            throw ProtocolError(
+                u"Unexpected byte 0x%1 at byte %2"_s.arg(uint(uchar(c)), 2, 16, QLatin1Char('0'))
+                    .arg(m_reader.offset()));
         }
     }
 
@@ -253,7 +254,8 @@ MessageWriter &MessageWriter::string(QStringView text)
         }
         const bool escape = u < 0x20 || u > 0xFF || (kEscapeNonAsciiInEnvelope && u >= 0x80);
         if (escape) {
-            const char e[6] = {'\\', 'u', hex[(u >> 12) & 15], hex[(u >> 8) & 15], hex[(u >> 4) & 15], hex[u & 15]};
+            const char e[6]
+                = { '\\', 'u', hex[(u >> 12) & 15], hex[(u >> 8) & 15], hex[(u >> 4) & 15], hex[u & 15] };
             m_out.append(e, 6);
         } else {
             m_out.append(char(u));

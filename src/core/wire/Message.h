@@ -20,8 +20,8 @@ struct Node
     qint64 number = 0;
     QString string;
     QByteArray raw;
-    std::vector<Node> items;    // Array
-    std::vector<QString> keys;  // Object: keys and values, in order
+    std::vector<Node> items; // Array
+    std::vector<QString> keys; // Object: keys and values, in order
     std::vector<Node> values;
 
     bool isArray() const { return kind == Kind::Array; }

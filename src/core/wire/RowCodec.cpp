@@ -196,7 +196,8 @@ qint64 decodeTimestampMs(const RawField &field)
 
 QByteArray decodeBytes(const RawField &field)
 {
-    if (field.kind != RawField::Kind::Tiny && field.kind != RawField::Kind::Big && field.kind != RawField::Kind::Legacy)
+    if (field.kind != RawField::Kind::Tiny && field.kind != RawField::Kind::Big
+        && field.kind != RawField::Kind::Legacy)
         fail(u"Expected a string or stream field"_s);
     return field.bytes();
 }
@@ -297,7 +298,8 @@ void RowWriter::writeTimestampMs(qint64 msSince1970)
     inner.writeInteger(whole);
     if (fraction != 0) {
         const quint32 nanos = quint32(fraction) * 1'000'000u;
-        const char b[4] = {char(nanos >> 24), char((nanos >> 16) & 0xFF), char((nanos >> 8) & 0xFF), char(nanos & 0xFF)};
+        const char b[4] = { char(nanos >> 24), char((nanos >> 16) & 0xFF), char((nanos >> 8) & 0xFF),
+            char(nanos & 0xFF) };
         inner.append(b, 4);
     }
     *grow(1) = char(0x20 | inner.size());
@@ -458,7 +460,8 @@ void RowWriter::writeStreamBytes(const char *data, qsizetype size, bool moreFoll
 void RowWriter::writeJson(const QByteArray &jsonText)
 {
     const quint32 n = quint32(jsonText.size());
-    const char b[5] = {'\x40', char(n >> 24), char((n >> 16) & 0xFF), char((n >> 8) & 0xFF), char(n & 0xFF)};
+    const char b[5]
+        = { '\x40', char(n >> 24), char((n >> 16) & 0xFF), char((n >> 8) & 0xFF), char(n & 0xFF) };
     append(b, 5);
     append(jsonText.constData(), jsonText.size());
 }

@@ -16,13 +16,13 @@ namespace morvex::wire {
 struct RawField
 {
     enum class Kind : std::uint8_t {
-        Null,     // 0x80 bit
-        Tiny,     // 0x20 | L, L bytes
-        Big,      // 0x10, 2-byte length
-        Json,     // 0x40, 4-byte length
+        Null, // 0x80 bit
+        Tiny, // 0x20 | L, L bytes
+        Big, // 0x10, 2-byte length
+        Json, // 0x40, 4-byte length
         Callback, // 0x02
         External, // 0x08 / 0x0C forms: no data in the row
-        Legacy,   // 0x00, NUL-terminated
+        Legacy, // 0x00, NUL-terminated
     };
     Kind kind = Kind::Null;
     // The 0x40 bit of a tiny or big header: sign (>= 0) of numbers, true of booleans,
@@ -91,7 +91,10 @@ qint64 decodeTimestampMs(const RawField &field);
 QByteArray decodeBytes(const RawField &field);
 // Wide-string bytes: Latin-1, switching to UTF-16BE after an 0xFF byte.
 QString decodeWideString(const char *data, qsizetype size);
-inline QString decodeWideString(const QByteArray &bytes) { return decodeWideString(bytes.constData(), bytes.size()); }
+inline QString decodeWideString(const QByteArray &bytes)
+{
+    return decodeWideString(bytes.constData(), bytes.size());
+}
 // AnsiString bytes: the 0xFF switch when present, else the ANSI code page.
 QString decodeAnsiString(const QByteArray &bytes);
 QByteArray encodeWideString(QStringView text);

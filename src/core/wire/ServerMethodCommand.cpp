@@ -36,8 +36,8 @@ namespace {
 class RemoteBlobReader : public WireStream
 {
 public:
-    RemoteBlobReader(std::shared_ptr<ClientChannel> channel, const std::shared_ptr<CommandState> &state, int ordinal,
-                     QByteArray first, bool more)
+    RemoteBlobReader(std::shared_ptr<ClientChannel> channel, const std::shared_ptr<CommandState> &state,
+        int ordinal, QByteArray first, bool more)
         : m_channel(std::move(channel))
         , m_state(state)
         , m_serial(state->serial)
@@ -75,9 +75,8 @@ private:
         if (!state || state->serial != m_serial || m_channel->generation() != m_generation)
             throw WireError(u"The stream is no longer available: its command was executed again or closed"_s);
         bool last = false;
-        m_buffer = m_channel->guarded([&] {
-            return pullBlobChunk(*m_channel, m_handle, m_blobHandle, 0, m_ordinal, true, 0, last);
-        });
+        m_buffer = m_channel->guarded(
+            [&] { return pullBlobChunk(*m_channel, m_handle, m_blobHandle, 0, m_ordinal, true, 0, last); });
         m_pos = 0;
         m_more = !last;
     }
@@ -160,7 +159,12 @@ void ServerMethodCommand::prepare()
     s.values.clear();
     ++s.serial;
     MessageWriter w;
-    w.beginRequest("prepare").raw("-1,false,").string(QString(kServerMethodCommandType)).raw(",").string(s.text).endRequest();
+    w.beginRequest("prepare")
+        .raw("-1,false,")
+        .string(QString(kServerMethodCommandType))
+        .raw(",")
+        .string(s.text)
+        .endRequest();
     const QByteArray message = w.take();
     m_channel->guarded([&] {
         m_channel->send(message);
@@ -190,8 +194,9 @@ void ServerMethodCommand::prepare()
 const WireValue &ServerMethodCommand::value(int position) const
 {
     if (position < 0 || position >= int(m_state->values.size()))
-        throw WireError(u"No value at position %1 of %2 (%3 values)"_s.arg(position).arg(m_state->text).arg(
-            m_state->values.size()));
+        throw WireError(u"No value at position %1 of %2 (%3 values)"_s.arg(position)
+                            .arg(m_state->text)
+                            .arg(m_state->values.size()));
     return m_state->values[size_t(position)];
 }
 
@@ -207,7 +212,8 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
     const std::shared_ptr<CommandState> state = m_state;
     CommandState &s = *state;
     if (values.size() > s.params.size())
-        throw WireError(u"%1 takes %2 parameters, %3 given"_s.arg(s.text).arg(s.params.size()).arg(values.size()));
+        throw WireError(
+            u"%1 takes %2 parameters, %3 given"_s.arg(s.text).arg(s.params.size()).arg(values.size()));
 
     // The earlier results go now, whatever happens to this execution.
     s.values.clear();
@@ -224,7 +230,8 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
         }
         if (spec.type == DataType::Table && !values[i].isNull())
             throw WireError(u"Parameter \"%1\": sending tables is not supported"_s.arg(spec.name));
-        auto rest = encodeValue(row, spec, values[i], inlineCapacity(row.size(), kDefaultBufferBytes), chunkSize);
+        auto rest
+            = encodeValue(row, spec, values[i], inlineCapacity(row.size(), kDefaultBufferBytes), chunkSize);
         if (rest)
             outgoing.emplace(int(i), std::move(rest));
     }
@@ -251,13 +258,15 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
                     // No callback of this client does anything; an empty answer lets the server go on.
                     m_channel->send(MessageWriter().dataBlock(4, "null", 4).take());
                 } else if (key == u"more_blob") {
-                    const int ordinal = intOf(answer.firstValue().item(3, "more_blob ordinal"), "more_blob ordinal");
+                    const int ordinal
+                        = intOf(answer.firstValue().item(3, "more_blob ordinal"), "more_blob ordinal");
                     bool last = true;
                     QByteArray chunk;
                     if (auto it = outgoing.find(ordinal); it != outgoing.end())
                         chunk = it->second->nextChunk(chunkSize, last);
                     const qint64 count = last ? -chunk.size() : chunk.size();
-                    m_channel->send(MessageWriter().dataBlock(count, chunk.constData(), chunk.size(), true).take());
+                    m_channel->send(
+                        MessageWriter().dataBlock(count, chunk.constData(), chunk.size(), true).take());
                 } else if (key == u"next") {
                     m_channel->send(MessageWriter().dataBlock(0, nullptr, 0).take());
                 }
@@ -276,7 +285,8 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
                 else if (const Node *p = part.member(u"parameters")) {
                     std::vector<ParamSpec> changed = parseParameters(*p);
                     if (changed.size() != s.params.size())
-                        throw ProtocolError(u"The server changed the number of parameters of %1"_s.arg(s.text));
+                        throw ProtocolError(
+                            u"The server changed the number of parameters of %1"_s.arg(s.text));
                     s.params = std::move(changed);
                 }
             }
@@ -287,7 +297,8 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
                 if (batch.firstKey() == u"error")
                     throwRemoteError(batch);
                 if (batch.firstKey() != u"data")
-                    throw ProtocolError(u"Expected the first batch of a table, got \"%1\""_s.arg(batch.firstKey()));
+                    throw ProtocolError(
+                        u"Expected the first batch of a table, got \"%1\""_s.arg(batch.firstKey()));
                 firstBatches.push_back(rawBlockOf(batch.firstValue(), "table batch"));
             }
 
@@ -304,27 +315,30 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
                 for (size_t i = 0; i < s.params.size(); ++i) {
                     const ParamSpec &spec = s.params[i];
                     if (reader.atEnd())
-                        throw ProtocolError(u"The result row of %1 ends after %2 of its %3 values"_s.arg(s.text).arg(i).arg(
-                            s.params.size()));
+                        throw ProtocolError(
+                            u"The result row of %1 ends after %2 of its %3 values"_s.arg(s.text).arg(i).arg(
+                                s.params.size()));
                     DecodedParam d = decodeValue(reader.next(), spec);
                     if (d.table) {
                         tableSlots.push_back(int(i));
                     } else if (d.more && formOf(spec) == ValueForm::Stream) {
-                        values[i] = WireValue::stream(std::make_shared<RemoteBlobReader>(m_channel, state, int(i),
-                                                                                         std::move(d.partial), true));
+                        values[i] = WireValue::stream(std::make_shared<RemoteBlobReader>(
+                            m_channel, state, int(i), std::move(d.partial), true));
                     } else if (d.more) {
                         QByteArray bytes = std::move(d.partial);
                         const int blobHandle = m_channel->nextBlobHandle();
                         for (bool last = false; !last;)
-                            bytes += pullBlobChunk(*m_channel, s.handle, blobHandle, 0, int(i), true, 0, last);
+                            bytes
+                                += pullBlobChunk(*m_channel, s.handle, blobHandle, 0, int(i), true, 0, last);
                         values[i] = finishText(spec, bytes);
                     } else {
                         values[i] = std::move(d.value);
                     }
                 }
                 if (!reader.atEnd())
-                    throw ProtocolError(u"The result row of %1 has more values than its %2 parameters"_s.arg(s.text).arg(
-                        s.params.size()));
+                    throw ProtocolError(
+                        u"The result row of %1 has more values than its %2 parameters"_s.arg(s.text).arg(
+                            s.params.size()));
             }
             if (tableSlots.size() != tables.size())
                 throw ProtocolError(u"The result of %1 announces %2 tables for %3 table values"_s.arg(s.text)
@@ -339,7 +353,8 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
                     QByteArray rest;
                     const int blobHandle = m_channel->nextBlobHandle();
                     for (bool last = false; !last;)
-                        rest += pullBlobChunk(*m_channel, s.handle, blobHandle, r, column, false, meta.rowHandle, last);
+                        rest += pullBlobChunk(
+                            *m_channel, s.handle, blobHandle, r, column, false, meta.rowHandle, last);
                     return rest;
                 };
                 RawBlock batch = std::move(firstBatches[t]);
@@ -359,7 +374,8 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
                     // encodes while the client decodes; not when a cell here still needs
                     // more_blob, whose answer must come first.
                     bool continued = false;
-                    const int rows = decoder.scanBatch(batch.bytes.constData(), batch.bytes.size(), continued);
+                    const int rows
+                        = decoder.scanBatch(batch.bytes.constData(), batch.bytes.size(), continued);
                     const bool early = batch.count > 0 && !continued;
                     if (early)
                         sendNext(decoder.rowCount() + rows);
@@ -395,7 +411,8 @@ void ServerMethodCommand::closeReaders(const std::vector<wire::TableMeta> &table
     if (!m_channel->isOpen())
         return;
     for (const TableMeta &meta : tables)
-        m_channel->defer(request("reader_close", QByteArray::number(meta.rowHandle) + ',' + QByteArray::number(m_state->handle)));
+        m_channel->defer(request(
+            "reader_close", QByteArray::number(meta.rowHandle) + ',' + QByteArray::number(m_state->handle)));
 }
 
 } // namespace morvex

@@ -36,7 +36,7 @@ struct Failure
 
 Failure genericFailure(const QString &message)
 {
-    return {u"Exception"_s, kGenericErrorCode, message};
+    return { u"Exception"_s, kGenericErrorCode, message };
 }
 
 int intOf(const Node &node, const char *what)
@@ -75,7 +75,7 @@ class Session
 {
 public:
     Session(const ServerMethodRegistry &registry, const DataSnapServerOptions &options, QTcpSocket &socket,
-            ByteReader &reader)
+        ByteReader &reader)
         : m_registry(registry)
         , m_options(options)
         , m_socket(socket)
@@ -173,7 +173,7 @@ private:
             try {
                 m_options.onConnect(properties);
             } catch (const ServerMethodError &e) {
-                sendError({e.name(), e.code(), e.message()});
+                sendError({ e.name(), e.code(), e.message() });
                 return;
             } catch (const std::exception &e) {
                 sendError(genericFailure(QString::fromUtf8(e.what())));
@@ -200,7 +200,8 @@ private:
         // Text such as "Class.Method(1,abc)" carries literal arguments this server does not take.
         const MethodSignature *method = m_registry.find(text);
         if (!method)
-            sendError({u"TDBXError"_s, kMethodNotFoundCode, text + u" method not found in the server method list"_s});
+            sendError({ u"TDBXError"_s, kMethodNotFoundCode,
+                text + u" method not found in the server method list"_s });
         return method;
     }
 
@@ -265,7 +266,8 @@ private:
             const Node answer = readMessage(m_reader);
             const Node *data = answer.member(u"data");
             if (!data)
-                throw ProtocolError(u"Expected a data block for an input value, got \"%1\""_s.arg(answer.firstKey()));
+                throw ProtocolError(
+                    u"Expected a data block for an input value, got \"%1\""_s.arg(answer.firstKey()));
             RawBlock block = rawBlockOf(*data, "input value chunk");
             bytes += block.bytes;
             if (block.count <= 0)
@@ -281,15 +283,16 @@ private:
             handle = intOf(h->item(0, "execute handle"), "execute handle");
         } else if (const Node *f = first.member(u"fields")) {
             // Unprepared form: a new command whose handle the client never learns.
-            const MethodSignature *method = findMethod(f->item(2, "execute command type").asString("execute command type"),
-                                                       f->item(3, "execute command text").asString("execute command text"));
+            const MethodSignature *method
+                = findMethod(f->item(2, "execute command type").asString("execute command type"),
+                    f->item(3, "execute command text").asString("execute command text"));
             if (!method)
                 return;
             handle = allocate(method);
         }
         ServerCommand *cmd = command(handle);
         if (!cmd) {
-            sendError({u"TDBXError"_s, kGenericErrorCode, u"Command handle %1 is not open"_s.arg(handle)});
+            sendError({ u"TDBXError"_s, kGenericErrorCode, u"Command handle %1 is not open"_s.arg(handle) });
             return;
         }
         cmd->discardResults();
@@ -314,9 +317,10 @@ private:
             for (size_t i = 0; i < method.params.size(); ++i) {
                 const ParamSpec &spec = method.params[i];
                 if (reader.atEnd()) {
-                    sendError(genericFailure(u"The parameter row of %1 ends after %2 of its %3 values"_s.arg(method.name)
-                                                 .arg(i)
-                                                 .arg(method.params.size())));
+                    sendError(genericFailure(
+                        u"The parameter row of %1 ends after %2 of its %3 values"_s.arg(method.name)
+                            .arg(i)
+                            .arg(method.params.size())));
                     return;
                 }
                 DecodedParam d = decodeValue(reader.next(), spec);
@@ -330,8 +334,9 @@ private:
                     values[i] = std::move(d.value);
             }
             if (!reader.atEnd()) {
-                sendError(genericFailure(u"The parameter row of %1 has more values than its %2 parameters"_s.arg(method.name)
-                                             .arg(method.params.size())));
+                sendError(genericFailure(
+                    u"The parameter row of %1 has more values than its %2 parameters"_s.arg(method.name)
+                        .arg(method.params.size())));
                 return;
             }
         }
@@ -340,7 +345,7 @@ private:
         try {
             m_registry.invoke(method, values);
         } catch (const ServerMethodError &e) {
-            sendError({e.name(), e.code(), e.message()});
+            sendError({ e.name(), e.code(), e.message() });
             return;
         } catch (const std::exception &e) {
             sendError(genericFailure(QString::fromUtf8(e.what())));
@@ -363,7 +368,8 @@ private:
         send(reply);
     }
 
-    QByteArray executeReply(int handle, ServerCommand &cmd, const MethodSignature &method, std::vector<WireValue> &values)
+    QByteArray executeReply(
+        int handle, ServerCommand &cmd, const MethodSignature &method, std::vector<WireValue> &values)
     {
         const qsizetype chunk = m_options.effectiveBlobChunk();
         MessageWriter w;
@@ -384,7 +390,7 @@ private:
                 }
                 auto rest = encodeValue(row, spec, values[i], m_options.inlineCapacity(row.size()), chunk);
                 if (rest)
-                    cmd.blobs.emplace(BlobKey{0, 0, int(i)}, std::move(rest));
+                    cmd.blobs.emplace(BlobKey { 0, 0, int(i) }, std::move(rest));
                 if (spec.type == DataType::Table && !values[i].isNull())
                     tableSlots.push_back(int(i));
             }
@@ -398,9 +404,7 @@ private:
             TableCursor cursor;
             cursor.set = values[size_t(slot)].toTable();
             cursor.encoder = std::make_unique<TableEncoder>(*cursor.set, m_options.effectiveBatchThreshold(),
-                                                            [this](qsizetype offset) {
-                                                                return m_options.inlineCapacity(offset);
-                                                            });
+                [this](qsizetype offset) { return m_options.inlineCapacity(offset); });
             TableMeta meta;
             meta.commandHandle = handle;
             meta.rowHandle = rowHandle;
@@ -427,7 +431,8 @@ private:
         std::vector<TableEncoder::PendingCell> pending;
         const QByteArray batch = cursor.encoder->nextBatch(pending);
         for (auto &p : pending)
-            cmd.blobs.emplace(BlobKey{rowHandle, p.row, p.column}, std::make_unique<OutgoingBlob>(std::move(p.rest), nullptr));
+            cmd.blobs.emplace(BlobKey { rowHandle, p.row, p.column },
+                std::make_unique<OutgoingBlob>(std::move(p.rest), nullptr));
         const qint64 count = cursor.encoder->atEnd() ? -batch.size() : batch.size();
         w.dataBlock(count, batch.constData(), batch.size());
     }
@@ -438,7 +443,8 @@ private:
         const int handle = intOf(params.item(2, "next command handle"), "next command handle");
         ServerCommand *cmd = command(handle);
         if (!cmd || !cmd->cursors.count(rowHandle)) {
-            sendError({u"TDBXError"_s, kGenericErrorCode, u"No open reader %1 on command %2"_s.arg(rowHandle).arg(handle)});
+            sendError({ u"TDBXError"_s, kGenericErrorCode,
+                u"No open reader %1 on command %2"_s.arg(rowHandle).arg(handle) });
             return;
         }
         MessageWriter w;
@@ -454,10 +460,11 @@ private:
         const bool isParam = params.item(4, "more_blob kind").asBoolean("more_blob kind");
         const int rowHandle = intOf(params.item(5, "more_blob row handle"), "more_blob row handle");
         ServerCommand *cmd = command(handle);
-        const BlobKey key = isParam ? BlobKey{0, 0, ordinal} : BlobKey{rowHandle, row, ordinal};
-        auto it = cmd ? cmd->blobs.find(key) : decltype(cmd->blobs.end()){};
+        const BlobKey key = isParam ? BlobKey { 0, 0, ordinal } : BlobKey { rowHandle, row, ordinal };
+        auto it = cmd ? cmd->blobs.find(key) : decltype(cmd->blobs.end()) {};
         if (!cmd || it == cmd->blobs.end()) {
-            sendError({u"TDBXError"_s, kGenericErrorCode, u"No pending value at ordinal %1 on command %2"_s.arg(ordinal).arg(handle)});
+            sendError({ u"TDBXError"_s, kGenericErrorCode,
+                u"No pending value at ordinal %1 on command %2"_s.arg(ordinal).arg(handle) });
             return;
         }
         bool last = false;
@@ -474,10 +481,12 @@ private:
     void readerClose(const Node &params)
     {
         const int rowHandle = intOf(params.item(0, "reader_close row handle"), "reader_close row handle");
-        const int handle = intOf(params.item(1, "reader_close command handle"), "reader_close command handle");
+        const int handle
+            = intOf(params.item(1, "reader_close command handle"), "reader_close command handle");
         if (ServerCommand *cmd = command(handle)) {
             cmd->cursors.erase(rowHandle);
-            std::erase_if(cmd->blobs, [&](const auto &entry) { return std::get<0>(entry.first) == rowHandle; });
+            std::erase_if(
+                cmd->blobs, [&](const auto &entry) { return std::get<0>(entry.first) == rowHandle; });
         }
     }
 
@@ -498,8 +507,8 @@ private:
 
 } // namespace
 
-void serveConnection(const ServerMethodRegistry &registry, const DataSnapServerOptions &options, qintptr descriptor,
-                     const std::atomic<bool> &stop)
+void serveConnection(const ServerMethodRegistry &registry, const DataSnapServerOptions &options,
+    qintptr descriptor, const std::atomic<bool> &stop)
 {
     QTcpSocket socket;
     if (!socket.setSocketDescriptor(descriptor))

@@ -14,7 +14,8 @@ namespace {
 constexpr int kSliceMs = 200;
 } // namespace
 
-SocketSource::SocketSource(QTcpSocket &socket, std::chrono::milliseconds timeout, const std::atomic<bool> *stop)
+SocketSource::SocketSource(
+    QTcpSocket &socket, std::chrono::milliseconds timeout, const std::atomic<bool> *stop)
     : m_socket(socket)
     , m_timeout(timeout)
     , m_stop(stop)
@@ -31,11 +32,13 @@ void SocketSource::fill(QByteArray &buffer)
             throw ConnectionError(u"The peer closed the connection"_s);
         if (deadline.hasExpired())
             throw TimeoutError(u"No answer within %1 s"_s.arg(double(m_timeout.count()) / 1000.0));
-        const int wait = int(std::min<qint64>(deadline.remainingTime(), m_stop ? kSliceMs : deadline.remainingTime()));
+        const int wait
+            = int(std::min<qint64>(deadline.remainingTime(), m_stop ? kSliceMs : deadline.remainingTime()));
         if (!m_socket.waitForReadyRead(std::max(wait, 1))) {
             const auto error = m_socket.error();
             if (error != QAbstractSocket::SocketTimeoutError && m_socket.bytesAvailable() == 0) {
-                if (error == QAbstractSocket::RemoteHostClosedError || m_socket.state() != QAbstractSocket::ConnectedState)
+                if (error == QAbstractSocket::RemoteHostClosedError
+                    || m_socket.state() != QAbstractSocket::ConnectedState)
                     throw ConnectionError(u"The peer closed the connection"_s);
                 throw ConnectionError(u"Connection failure: "_s + m_socket.errorString());
             }

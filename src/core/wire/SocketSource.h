@@ -14,7 +14,8 @@ namespace morvex::wire {
 class SocketSource : public ByteSource
 {
 public:
-    SocketSource(QTcpSocket &socket, std::chrono::milliseconds timeout, const std::atomic<bool> *stop = nullptr);
+    SocketSource(
+        QTcpSocket &socket, std::chrono::milliseconds timeout, const std::atomic<bool> *stop = nullptr);
     void fill(QByteArray &buffer) override;
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 

@@ -56,7 +56,8 @@ TableMeta parseTableMeta(const Node &table)
         } else if (const Node *columns = part.member(u"columns")) {
             const int n = intOf(columns->item(0, "column count"), "column count");
             if (n < 0 || qsizetype(columns->items.size()) != qsizetype(n) + 1)
-                fail(u"A table announces %1 columns but describes %2"_s.arg(n).arg(qsizetype(columns->items.size()) - 1));
+                fail(u"A table announces %1 columns but describes %2"_s.arg(n).arg(
+                    qsizetype(columns->items.size()) - 1));
             for (int i = 1; i <= n; ++i) {
                 const Node &c = columns->items[size_t(i)];
                 ColumnSpec col;
@@ -117,37 +118,28 @@ std::optional<FieldType> fieldTypeFor(const ColumnSpec &column)
     case DataType::AnsiString:
     case DataType::WideString:
     case DataType::TimeStampOffset:
-    case DataType::JsonValue:
-        return FieldType::Text;
-    case DataType::Blob:
-        return isMemoSubType(column.subType) ? FieldType::Text : FieldType::Bytes;
+    case DataType::JsonValue: return FieldType::Text;
+    case DataType::Blob: return isMemoSubType(column.subType) ? FieldType::Text : FieldType::Bytes;
     case DataType::Bytes:
     case DataType::VarBytes:
     case DataType::BinaryBlob:
-    case DataType::Variant:
-        return FieldType::Bytes;
-    case DataType::Boolean:
-        return FieldType::Boolean;
+    case DataType::Variant: return FieldType::Bytes;
+    case DataType::Boolean: return FieldType::Boolean;
     case DataType::Int8:
     case DataType::UInt8:
     case DataType::Int16:
     case DataType::UInt16:
-    case DataType::Int32:
-        return FieldType::Int32;
-    case DataType::Int64:
-        return FieldType::Int64;
+    case DataType::Int32: return FieldType::Int32;
+    case DataType::Int64: return FieldType::Int64;
     case DataType::Double:
     case DataType::Single:
     case DataType::Bcd:
-    case DataType::Currency:
-        return FieldType::Double;
+    case DataType::Currency: return FieldType::Double;
     case DataType::Date:
     case DataType::Time:
     case DataType::DateTime:
-    case DataType::TimeStamp:
-        return FieldType::DateTime;
-    default:
-        return std::nullopt;
+    case DataType::TimeStamp: return FieldType::DateTime;
+    default: return std::nullopt;
     }
 }
 
@@ -158,12 +150,30 @@ ColumnSpec columnFor(const FieldDef &field)
     c.flags = kDefaultColumnFlags;
     switch (field.type) {
     case FieldType::Text: c.type = DataType::WideString; break;
-    case FieldType::Int32: c.type = DataType::Int32; c.size = 4; break;
-    case FieldType::Int64: c.type = DataType::Int64; c.size = 8; break;
-    case FieldType::Double: c.type = DataType::Double; c.size = 8; break;
-    case FieldType::DateTime: c.type = DataType::DateTime; c.size = 8; break;
-    case FieldType::Boolean: c.type = DataType::Boolean; c.size = 2; break;
-    case FieldType::Bytes: c.type = DataType::Blob; c.subType = int(SubType::Binary); break;
+    case FieldType::Int32:
+        c.type = DataType::Int32;
+        c.size = 4;
+        break;
+    case FieldType::Int64:
+        c.type = DataType::Int64;
+        c.size = 8;
+        break;
+    case FieldType::Double:
+        c.type = DataType::Double;
+        c.size = 8;
+        break;
+    case FieldType::DateTime:
+        c.type = DataType::DateTime;
+        c.size = 8;
+        break;
+    case FieldType::Boolean:
+        c.type = DataType::Boolean;
+        c.size = 2;
+        break;
+    case FieldType::Bytes:
+        c.type = DataType::Blob;
+        c.subType = int(SubType::Binary);
+        break;
     }
     return c;
 }
@@ -174,7 +184,8 @@ TableDecoder::TableDecoder(const std::vector<ColumnSpec> &columns, RecordSet &ta
     for (const ColumnSpec &c : columns) {
         const std::optional<FieldType> type = fieldTypeFor(c);
         if (!type)
-            fail(u"Column \"%1\" has data type %2, which the client cannot hold"_s.arg(c.name).arg(int(c.type)));
+            fail(u"Column \"%1\" has data type %2, which the client cannot hold"_s.arg(c.name).arg(
+                int(c.type)));
         Cell cell;
         switch (c.type) {
         case DataType::AnsiString: cell = Cell::AnsiText; break;
@@ -241,17 +252,19 @@ int TableDecoder::scanBatch(const char *data, qsizetype size, bool &continued) c
     while (!reader.atEnd()) {
         for (int c = 0; c < columns; ++c) {
             if (reader.atEnd())
-                fail(u"Row %1 of the table ends after %2 of its %3 columns"_s.arg(rowCount() + rows).arg(c).arg(columns));
+                fail(u"Row %1 of the table ends after %2 of its %3 columns"_s.arg(rowCount() + rows)
+                         .arg(c)
+                         .arg(columns));
             const RawField f = reader.next();
             switch (m_cells[size_t(c)]) {
             case Cell::WideText:
             case Cell::AnsiText:
             case Cell::Bytes:
             case Cell::Decimal:
-                continued = continued || ((f.kind == RawField::Kind::Tiny || f.kind == RawField::Kind::Big) && f.flag);
+                continued = continued
+                    || ((f.kind == RawField::Kind::Tiny || f.kind == RawField::Kind::Big) && f.flag);
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         ++rows;
@@ -332,7 +345,8 @@ void TableDecoder::decodeCell(const RawField &field, int row, int column, const 
     }
 }
 
-TableEncoder::TableEncoder(const RecordSet &source, int threshold, std::function<int(qsizetype)> inlineCapacity)
+TableEncoder::TableEncoder(
+    const RecordSet &source, int threshold, std::function<int(qsizetype)> inlineCapacity)
     : m_source(source)
     , m_threshold(threshold)
     , m_inlineCapacity(std::move(inlineCapacity))
@@ -371,10 +385,11 @@ QByteArray TableEncoder::nextBatch(std::vector<PendingCell> &pending)
                     // A text with an unpaired surrogate is kept as its UTF-16 units.
                     units.resize(r.bytes().size() / 2);
                     std::memcpy(units.data(), r.bytes().data(), units.size() * 2);
-                    rest = w.writeText(QStringView(units.data(), qsizetype(units.size())), m_inlineCapacity(w.size()));
+                    rest = w.writeText(
+                        QStringView(units.data(), qsizetype(units.size())), m_inlineCapacity(w.size()));
                 }
                 if (!rest.isEmpty())
-                    pending.push_back({row, c, std::move(rest)});
+                    pending.push_back({ row, c, std::move(rest) });
                 break;
             }
             case FieldType::Int32: w.writeInteger(r.int32()); break;
@@ -388,7 +403,7 @@ QByteArray TableEncoder::nextBatch(std::vector<PendingCell> &pending)
                 const qsizetype n = std::min<qsizetype>(size, m_inlineCapacity(w.size()));
                 w.writeStreamBytes(bytes.data(), n, n < size);
                 if (n < size)
-                    pending.push_back({row, c, QByteArray(bytes.data() + n, size - n)});
+                    pending.push_back({ row, c, QByteArray(bytes.data() + n, size - n) });
                 break;
             }
             }

@@ -58,7 +58,20 @@ public:
     int scanBatch(const char *data, qsizetype size, bool &continued) const;
 
 private:
-    enum class Cell : std::uint8_t { WideText, AnsiText, Int32, Int64, Double, Single, Decimal, Boolean, Date, Time, Timestamp, Bytes };
+    enum class Cell : std::uint8_t {
+        WideText,
+        AnsiText,
+        Int32,
+        Int64,
+        Double,
+        Single,
+        Decimal,
+        Boolean,
+        Date,
+        Time,
+        Timestamp,
+        Bytes
+    };
     void decodeCell(const struct RawField &field, int row, int column, const FetchRest &fetchRest);
     void setWideText(int row, int column, const char *data, qsizetype size);
 

@@ -43,19 +43,14 @@ ValueForm formOf(const ParamSpec &spec)
 {
     switch (spec.type) {
     case DataType::WideString:
-    case DataType::TimeStampOffset:
-        return ValueForm::Text;
-    case DataType::AnsiString:
-        return ValueForm::AnsiText;
-    case DataType::Blob:
-        return isMemoSubType(spec.subType) ? ValueForm::Text : ValueForm::Stream;
+    case DataType::TimeStampOffset: return ValueForm::Text;
+    case DataType::AnsiString: return ValueForm::AnsiText;
+    case DataType::Blob: return isMemoSubType(spec.subType) ? ValueForm::Text : ValueForm::Stream;
     case DataType::Bytes:
     case DataType::VarBytes:
     case DataType::BinaryBlob:
-    case DataType::Variant:
-        return ValueForm::Stream;
-    default:
-        return ValueForm::Scalar;
+    case DataType::Variant: return ValueForm::Stream;
+    default: return ValueForm::Scalar;
     }
 }
 
@@ -63,7 +58,8 @@ namespace {
 
 [[noreturn]] void badKind(const ParamSpec &spec, const WireValue &value)
 {
-    throw WireError(u"data type %1 cannot take a %2 value"_s.arg(int(spec.type)).arg(WireValue::kindName(value.kind())));
+    throw WireError(
+        u"data type %1 cannot take a %2 value"_s.arg(int(spec.type)).arg(WireValue::kindName(value.kind())));
 }
 
 qint64 int32Of(qint64 v)
@@ -73,8 +69,8 @@ qint64 int32Of(qint64 v)
     return v;
 }
 
-std::unique_ptr<OutgoingBlob> encodeUnchecked(RowWriter &row, const ParamSpec &spec, const WireValue &value,
-                                              qsizetype inlineLimit, qsizetype chunkSize)
+std::unique_ptr<OutgoingBlob> encodeUnchecked(
+    RowWriter &row, const ParamSpec &spec, const WireValue &value, qsizetype inlineLimit, qsizetype chunkSize)
 {
     if (value.isNull()) {
         row.writeNull();
@@ -101,8 +97,7 @@ std::unique_ptr<OutgoingBlob> encodeUnchecked(RowWriter &row, const ParamSpec &s
             return std::make_unique<OutgoingBlob>(std::move(ahead), std::move(stream));
         return {};
     }
-    case ValueForm::Scalar:
-        break;
+    case ValueForm::Scalar: break;
     }
     switch (spec.type) {
     case DataType::Int8:
@@ -111,9 +106,7 @@ std::unique_ptr<OutgoingBlob> encodeUnchecked(RowWriter &row, const ParamSpec &s
     case DataType::UInt16:
     case DataType::Int32:
     case DataType::Date:
-    case DataType::Time:
-        row.writeInteger(value.toInt32());
-        break;
+    case DataType::Time: row.writeInteger(value.toInt32()); break;
     case DataType::Int64: row.writeInteger(value.toInt64()); break;
     case DataType::Double: row.writeDouble(value.toDouble()); break;
     case DataType::Single: row.writeSingle(float(value.toDouble())); break;
@@ -140,16 +133,15 @@ std::unique_ptr<OutgoingBlob> encodeUnchecked(RowWriter &row, const ParamSpec &s
             badKind(spec, value);
         row.writeInteger(0);
         break;
-    default:
-        throw WireError(u"data type %1 cannot be sent"_s.arg(int(spec.type)));
+    default: throw WireError(u"data type %1 cannot be sent"_s.arg(int(spec.type)));
     }
     return {};
 }
 
 } // namespace
 
-std::unique_ptr<OutgoingBlob> encodeValue(RowWriter &row, const ParamSpec &spec, const WireValue &value,
-                                          qsizetype inlineLimit, qsizetype chunkSize)
+std::unique_ptr<OutgoingBlob> encodeValue(
+    RowWriter &row, const ParamSpec &spec, const WireValue &value, qsizetype inlineLimit, qsizetype chunkSize)
 {
     try {
         return encodeUnchecked(row, spec, value, inlineLimit, chunkSize);
@@ -184,8 +176,7 @@ DecodedParam decodeValue(const RawField &field, const ParamSpec &spec)
             if (!out.more)
                 out.value = finishText(spec, out.partial);
             return out;
-        case ValueForm::Scalar:
-            break;
+        case ValueForm::Scalar: break;
         }
         switch (spec.type) {
         case DataType::Int8:
@@ -194,9 +185,7 @@ DecodedParam decodeValue(const RawField &field, const ParamSpec &spec)
         case DataType::UInt16:
         case DataType::Int32:
         case DataType::Date:
-        case DataType::Time:
-            out.value = WireValue::int32(qint32(int32Of(decodeInteger(field))));
-            break;
+        case DataType::Time: out.value = WireValue::int32(qint32(int32Of(decodeInteger(field)))); break;
         case DataType::Int64: out.value = WireValue::int64(decodeInteger(field)); break;
         case DataType::Double: out.value = WireValue::real(decodeDouble(field)); break;
         case DataType::Single: out.value = WireValue::real(double(decodeSingle(field))); break;
@@ -211,7 +200,9 @@ DecodedParam decodeValue(const RawField &field, const ParamSpec &spec)
         }
         case DataType::Boolean: out.value = WireValue::boolean(decodeBoolean(field)); break;
         case DataType::DateTime:
-        case DataType::TimeStamp: out.value = WireValue::dateTime(msToDateTime(decodeTimestampMs(field))); break;
+        case DataType::TimeStamp:
+            out.value = WireValue::dateTime(msToDateTime(decodeTimestampMs(field)));
+            break;
         case DataType::JsonValue: {
             if (field.kind != RawField::Kind::Json)
                 throw ProtocolError(u"expected a JSON block"_s);
@@ -229,8 +220,7 @@ DecodedParam decodeValue(const RawField &field, const ParamSpec &spec)
             decodeInteger(field);
             out.table = true;
             break;
-        default:
-            throw ProtocolError(u"data type %1 is not supported"_s.arg(int(spec.type)));
+        default: throw ProtocolError(u"data type %1 is not supported"_s.arg(int(spec.type)));
         }
     } catch (const ProtocolError &e) {
         throw ProtocolError(u"Parameter \"%1\": %2"_s.arg(spec.name, e.message()));

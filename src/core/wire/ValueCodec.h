@@ -35,7 +35,7 @@ private:
 // goes in part; the rest is returned (empty when everything went inline). Raises WireError when
 // the value's kind does not suit the type.
 std::unique_ptr<OutgoingBlob> encodeValue(RowWriter &row, const ParamSpec &spec, const WireValue &value,
-                                          qsizetype inlineLimit, qsizetype chunkSize);
+    qsizetype inlineLimit, qsizetype chunkSize);
 
 // One parameter read from a row. Strings and streams cut short (`more`) carry their first part in
 // `partial`; a non-null table placeholder sets `table`.

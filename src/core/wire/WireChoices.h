@@ -13,11 +13,11 @@
 namespace morvex::wire {
 
 // Opening handshake: the client asks for the server's filters, the server answers "none".
-inline constexpr char kFilterQuery[5] = {0x05, 0x05, 0x05, 0x05, 0x05};
-inline constexpr char kNoFilterReply[5] = {0x06, 0x00, 0x00, 0x00, 0x00};
+inline constexpr char kFilterQuery[5] = { 0x05, 0x05, 0x05, 0x05, 0x05 };
+inline constexpr char kNoFilterReply[5] = { 0x06, 0x00, 0x00, 0x00, 0x00 };
 
-inline constexpr QLatin1StringView kServerMethodCommandType{"DataSnap.ServerMethod"};
-inline constexpr QLatin1StringView kProductName{"DataSnap"};
+inline constexpr QLatin1StringView kServerMethodCommandType { "DataSnap.ServerMethod" };
+inline constexpr QLatin1StringView kProductName { "DataSnap" };
 // Every server version read answers 2; a client tolerates its absence.
 inline constexpr int kProtocolVersion = 2;
 inline constexpr int kConnectionHandle = 0;
@@ -25,10 +25,10 @@ inline constexpr int kConnectionHandle = 0;
 // Every blocking read, write and connect gives up after this long and raises. A server that
 // accepts and never answers must not freeze the caller for ever. Connections and the server take
 // an override (tests use short ones).
-inline constexpr std::chrono::milliseconds kReadTimeout{60'000};
+inline constexpr std::chrono::milliseconds kReadTimeout { 60'000 };
 // The operating system's own connect time-out is about two minutes; the retrying opener makes
 // eleven attempts, so a shorter one keeps a dead host from costing twenty minutes.
-inline constexpr std::chrono::milliseconds kConnectTimeout{20'000};
+inline constexpr std::chrono::milliseconds kConnectTimeout { 20'000 };
 
 // The server's write buffer (BufferKBSize 32). Batches, inline limits and more_blob chunks are
 // derived from it the way a DataSnap server derives them.

@@ -53,7 +53,10 @@ enum class SubType : int {
 
 enum class Direction : int { Unknown = 0, In = 1, Out = 2, InOut = 3, Return = 4 };
 
-inline bool sendsValue(Direction d) { return d == Direction::In || d == Direction::InOut; }
+inline bool sendsValue(Direction d)
+{
+    return d == Direction::In || d == Direction::InOut;
+}
 inline bool receivesValue(Direction d)
 {
     return d == Direction::Out || d == Direction::InOut || d == Direction::Return;
@@ -103,6 +106,9 @@ struct ColumnSpec
 };
 
 // Memo blobs travel as strings, other blobs as streams.
-inline bool isMemoSubType(int subType) { return subType == 22 || subType == 32 || subType == 33; }
+inline bool isMemoSubType(int subType)
+{
+    return subType == 22 || subType == 32 || subType == 33;
+}
 
 } // namespace morvex

@@ -42,7 +42,7 @@ WireValue WireValue::boolean(bool value)
 
 WireValue WireValue::dateTime(double days)
 {
-    return WireValue(Storage(DateTimeDays{days}));
+    return WireValue(Storage(DateTimeDays { days }));
 }
 
 WireValue WireValue::table(std::shared_ptr<RecordSet> table)
@@ -61,12 +61,12 @@ WireValue WireValue::stream(std::shared_ptr<WireStream> stream)
 
 WireValue WireValue::json(QByteArray text)
 {
-    return WireValue(Storage(JsonText{std::move(text)}));
+    return WireValue(Storage(JsonText { std::move(text) }));
 }
 
 WireValue WireValue::callback()
 {
-    return WireValue(Storage(CallbackMarker{}));
+    return WireValue(Storage(CallbackMarker {}));
 }
 
 WireValue::Kind WireValue::kind() const

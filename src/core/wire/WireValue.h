@@ -63,7 +63,7 @@ private:
     {
     };
     using Storage = std::variant<std::monostate, QString, qint32, qint64, double, bool, DateTimeDays,
-                                 std::shared_ptr<RecordSet>, std::shared_ptr<WireStream>, JsonText, CallbackMarker>;
+        std::shared_ptr<RecordSet>, std::shared_ptr<WireStream>, JsonText, CallbackMarker>;
 
     explicit WireValue(Storage storage);
     [[noreturn]] void mismatch(Kind wanted) const;

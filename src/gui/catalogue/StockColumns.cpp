@@ -12,7 +12,7 @@ std::vector<Column> makeColumns()
     using col::Hidden, col::NotOffered, col::Offered, col::Shown;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const auto column = [](QString caption, QString field, int weight, bool shown, bool offered,
-                           ColumnKind kind = Text, Qt::Alignment alignment = {}) {
+                            ColumnKind kind = Text, Qt::Alignment alignment = {}) {
         GridColumn c;
         c.caption = std::move(caption);
         c.field = std::move(field);

@@ -13,7 +13,7 @@ namespace morvex::stockgrid {
 
 enum class RoleRule {
     None,
-    Staff,    // shown and offered to staff users only
+    Staff, // shown and offered to staff users only
     Campaign, // withdrawn for customer type 4
 };
 

@@ -65,7 +65,8 @@ StockTab::StockTab(ShellContext &shell, QWidget *parent)
     const std::vector<GridColumn> columns = stockgrid::gridColumns();
     m_grid = new DataGrid(columns, options, this);
     m_grid->setObjectName(u"stokGrid"_s);
-    m_grid->setFooterSummaries({ { u"BARKOD"_s, SummaryKind::Count, {} }, { u"FINISHKOD"_s, SummaryKind::Count, {} } });
+    m_grid->setFooterSummaries(
+        { { u"BARKOD"_s, SummaryKind::Count, {} }, { u"FINISHKOD"_s, SummaryKind::Count, {} } });
     m_grid->attach(&m_stok);
     connect(m_grid, &DataGrid::rowActivated, this, [this](int) { openStockDetail(); });
 
@@ -127,7 +128,8 @@ void StockTab::applyRole(const UserRole &role)
 {
     const auto table = stockgrid::columns();
     for (int column = 0; column < static_cast<int>(table.size()); ++column) {
-        if (const auto available = stockgrid::availableFor(table[static_cast<std::size_t>(column)].rule, role))
+        if (const auto available
+            = stockgrid::availableFor(table[static_cast<std::size_t>(column)].rule, role))
             m_grid->setColumnAvailable(column, *available);
     }
 }

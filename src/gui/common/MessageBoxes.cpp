@@ -5,11 +5,11 @@ using namespace Qt::StringLiterals;
 namespace morvex {
 
 namespace {
-    QString &storedApplicationTitle()
-    {
-        static QString title;
-        return title;
-    }
+QString &storedApplicationTitle()
+{
+    static QString title;
+    return title;
+}
 } // namespace
 
 void MessageTexts::setApplicationTitle(const QString &title)
@@ -25,16 +25,11 @@ QString MessageTexts::applicationTitle()
 QString MessageTexts::title(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Warning:
-        return u"Uyar\u0131"_s;
-    case MessageKind::Error:
-        return u"Hata"_s;
-    case MessageKind::Information:
-        return u"Bilgi"_s;
-    case MessageKind::Question:
-        return u"Soru"_s;
-    case MessageKind::Plain:
-        break;
+    case MessageKind::Warning: return u"Uyar\u0131"_s;
+    case MessageKind::Error: return u"Hata"_s;
+    case MessageKind::Information: return u"Bilgi"_s;
+    case MessageKind::Question: return u"Soru"_s;
+    case MessageKind::Plain: break;
     }
     return applicationTitle();
 }
@@ -42,26 +37,16 @@ QString MessageTexts::title(MessageKind kind)
 QString MessageTexts::caption(MessageButton button)
 {
     switch (button) {
-    case MessageButton::Yes:
-        return u"Evet"_s;
-    case MessageButton::No:
-        return u"Hay\u0131r"_s;
-    case MessageButton::Ok:
-        return u"Tamam"_s;
-    case MessageButton::Cancel:
-        return u"Vazge\u00e7"_s;
-    case MessageButton::Abort:
-        return u"\u0130ptal"_s;
-    case MessageButton::Retry:
-        return u"Tekrar"_s;
-    case MessageButton::Ignore:
-        return u"Atla"_s;
-    case MessageButton::YesToAll:
-        return u"T\u00fcm\u00fcne Evet"_s;
-    case MessageButton::NoToAll:
-        return u"T\u00fcm\u00fcne Hay\u0131r"_s;
-    case MessageButton::Help:
-        return u"Yard\u0131m"_s;
+    case MessageButton::Yes: return u"Evet"_s;
+    case MessageButton::No: return u"Hay\u0131r"_s;
+    case MessageButton::Ok: return u"Tamam"_s;
+    case MessageButton::Cancel: return u"Vazge\u00e7"_s;
+    case MessageButton::Abort: return u"\u0130ptal"_s;
+    case MessageButton::Retry: return u"Tekrar"_s;
+    case MessageButton::Ignore: return u"Atla"_s;
+    case MessageButton::YesToAll: return u"T\u00fcm\u00fcne Evet"_s;
+    case MessageButton::NoToAll: return u"T\u00fcm\u00fcne Hay\u0131r"_s;
+    case MessageButton::Help: return u"Yard\u0131m"_s;
     }
     return {};
 }
@@ -69,26 +54,16 @@ QString MessageTexts::caption(MessageButton button)
 int MessageTexts::result(MessageButton button)
 {
     switch (button) {
-    case MessageButton::Yes:
-        return ModalResult::Yes;
-    case MessageButton::No:
-        return ModalResult::No;
-    case MessageButton::Ok:
-        return ModalResult::Ok;
-    case MessageButton::Cancel:
-        return ModalResult::Cancel;
-    case MessageButton::Abort:
-        return ModalResult::Abort;
-    case MessageButton::Retry:
-        return ModalResult::Retry;
-    case MessageButton::Ignore:
-        return ModalResult::Ignore;
-    case MessageButton::YesToAll:
-        return ModalResult::YesToAll;
-    case MessageButton::NoToAll:
-        return ModalResult::NoToAll;
-    case MessageButton::Help:
-        break;
+    case MessageButton::Yes: return ModalResult::Yes;
+    case MessageButton::No: return ModalResult::No;
+    case MessageButton::Ok: return ModalResult::Ok;
+    case MessageButton::Cancel: return ModalResult::Cancel;
+    case MessageButton::Abort: return ModalResult::Abort;
+    case MessageButton::Retry: return ModalResult::Retry;
+    case MessageButton::Ignore: return ModalResult::Ignore;
+    case MessageButton::YesToAll: return ModalResult::YesToAll;
+    case MessageButton::NoToAll: return ModalResult::NoToAll;
+    case MessageButton::Help: break;
     }
     return ModalResult::None;
 }

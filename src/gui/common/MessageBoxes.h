@@ -24,28 +24,28 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(MessageButtons)
 
 // The codes a box returns. Callers only ever test for Yes; everything else means "acknowledged".
 namespace ModalResult {
-    inline constexpr int None = 0;
-    inline constexpr int Ok = 1;
-    inline constexpr int Cancel = 2;
-    inline constexpr int Abort = 3;
-    inline constexpr int Retry = 4;
-    inline constexpr int Ignore = 5;
-    inline constexpr int Yes = 6;
-    inline constexpr int No = 7;
-    inline constexpr int NoToAll = 9;
-    inline constexpr int YesToAll = 10;
+inline constexpr int None = 0;
+inline constexpr int Ok = 1;
+inline constexpr int Cancel = 2;
+inline constexpr int Abort = 3;
+inline constexpr int Retry = 4;
+inline constexpr int Ignore = 5;
+inline constexpr int Yes = 6;
+inline constexpr int No = 7;
+inline constexpr int NoToAll = 9;
+inline constexpr int YesToAll = 10;
 } // namespace ModalResult
 
 // The user-visible texts of message boxes: titles by kind, button captions.
 namespace MessageTexts {
-    QString title(MessageKind kind); // for Plain: the application title
-    // The application title (what a plain box shows as its title). Set once at start-up.
-    void setApplicationTitle(const QString &title);
-    QString applicationTitle();
-    QString caption(MessageButton button);
-    int result(MessageButton button); // ModalResult::None for Help, which does not close the box
-    inline constexpr char16_t connectionFailure[]
-        = u"Ba\u011flant\u0131 Kurulam\u0131yor L\u00fctfen Tekrar Deneyin ...!";
+QString title(MessageKind kind); // for Plain: the application title
+// The application title (what a plain box shows as its title). Set once at start-up.
+void setApplicationTitle(const QString &title);
+QString applicationTitle();
+QString caption(MessageButton button);
+int result(MessageButton button); // ModalResult::None for Help, which does not close the box
+inline constexpr char16_t connectionFailure[]
+    = u"Ba\u011flant\u0131 Kurulam\u0131yor L\u00fctfen Tekrar Deneyin ...!";
 } // namespace MessageTexts
 
 // How windows show message boxes. The application uses DialogMessageBoxes; tests put in a

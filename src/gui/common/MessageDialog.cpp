@@ -13,36 +13,31 @@ namespace morvex {
 
 namespace {
 
-    // Button order on the box, as users of the old client know it.
-    constexpr MessageButton kButtonOrder[] = {
-        MessageButton::Yes,
-        MessageButton::No,
-        MessageButton::Ok,
-        MessageButton::Cancel,
-        MessageButton::Abort,
-        MessageButton::Retry,
-        MessageButton::Ignore,
-        MessageButton::NoToAll,
-        MessageButton::YesToAll,
-        MessageButton::Help,
-    };
+// Button order on the box, as users of the old client know it.
+constexpr MessageButton kButtonOrder[] = {
+    MessageButton::Yes,
+    MessageButton::No,
+    MessageButton::Ok,
+    MessageButton::Cancel,
+    MessageButton::Abort,
+    MessageButton::Retry,
+    MessageButton::Ignore,
+    MessageButton::NoToAll,
+    MessageButton::YesToAll,
+    MessageButton::Help,
+};
 
-    QStyle::StandardPixmap iconFor(MessageKind kind)
-    {
-        switch (kind) {
-        case MessageKind::Warning:
-            return QStyle::SP_MessageBoxWarning;
-        case MessageKind::Error:
-            return QStyle::SP_MessageBoxCritical;
-        case MessageKind::Information:
-            return QStyle::SP_MessageBoxInformation;
-        case MessageKind::Question:
-            return QStyle::SP_MessageBoxQuestion;
-        case MessageKind::Plain:
-            break;
-        }
-        return QStyle::SP_CustomBase;
+QStyle::StandardPixmap iconFor(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning: return QStyle::SP_MessageBoxWarning;
+    case MessageKind::Error: return QStyle::SP_MessageBoxCritical;
+    case MessageKind::Information: return QStyle::SP_MessageBoxInformation;
+    case MessageKind::Question: return QStyle::SP_MessageBoxQuestion;
+    case MessageKind::Plain: break;
     }
+    return QStyle::SP_CustomBase;
+}
 
 } // namespace
 

@@ -14,11 +14,11 @@ namespace morvex {
 
 namespace {
 
-    struct CloseOnExit
-    {
-        DataSnapConnection &connection;
-        ~CloseOnExit() { connection.close(); }
-    };
+struct CloseOnExit
+{
+    DataSnapConnection &connection;
+    ~CloseOnExit() { connection.close(); }
+};
 
 } // namespace
 

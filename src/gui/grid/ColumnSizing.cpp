@@ -8,28 +8,28 @@ namespace morvex::sizing {
 
 namespace {
 
-    int sumOf(std::span<const int> weights)
-    {
-        // A negative weight is a programming slip; it must not shrink the others' share.
-        return std::accumulate(
-            weights.begin(), weights.end(), 0, [](int sum, int weight) { return sum + std::max(weight, 0); });
-    }
+int sumOf(std::span<const int> weights)
+{
+    // A negative weight is a programming slip; it must not shrink the others' share.
+    return std::accumulate(
+        weights.begin(), weights.end(), 0, [](int sum, int weight) { return sum + std::max(weight, 0); });
+}
 
-    std::vector<int> timesUnit(std::span<const int> weights, int unit)
-    {
-        std::vector<int> widths;
-        widths.reserve(weights.size());
-        for (int weight : weights)
-            widths.push_back(std::max(weight, 0) * unit);
-        return widths;
-    }
+std::vector<int> timesUnit(std::span<const int> weights, int unit)
+{
+    std::vector<int> widths;
+    widths.reserve(weights.size());
+    for (int weight : weights)
+        widths.push_back(std::max(weight, 0) * unit);
+    return widths;
+}
 
-    std::optional<std::vector<int>> byUnit(std::optional<int> unit, std::span<const int> weights)
-    {
-        if (!unit)
-            return std::nullopt;
-        return timesUnit(weights, *unit);
-    }
+std::optional<std::vector<int>> byUnit(std::optional<int> unit, std::span<const int> weights)
+{
+    if (!unit)
+        return std::nullopt;
+    return timesUnit(weights, *unit);
+}
 
 } // namespace
 
@@ -101,20 +101,16 @@ bool needsContentWidths(Rule rule, int screenWidth)
 std::optional<std::vector<int>> columnWidths(Rule rule, const Input &input)
 {
     switch (rule) {
-    case Rule::Manual:
-        return std::nullopt;
+    case Rule::Manual: return std::nullopt;
     case Rule::WeightsLessScrollBar:
         return byWeightsLessScrollBar(input.gridWidth, input.scrollBarHeight, input.weights);
     case Rule::WeightsOnWideScreen:
         if (input.screenWidth >= kWideScreenMinimum)
             return byWeightsLess30(input.gridWidth, input.weights);
         return input.contentWidths;
-    case Rule::WeightsTruncated:
-        return byWeightsTruncated(input.gridWidth, input.weights);
-    case Rule::Stretch:
-        return stretchToFill(input.currentWidths, input.viewportWidth);
-    case Rule::FitContent:
-        return input.contentWidths;
+    case Rule::WeightsTruncated: return byWeightsTruncated(input.gridWidth, input.weights);
+    case Rule::Stretch: return stretchToFill(input.currentWidths, input.viewportWidth);
+    case Rule::FitContent: return input.contentWidths;
     }
     return std::nullopt;
 }

@@ -27,44 +27,43 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-    // Fitting to content measures at most this many rows, so that a huge set does not stall a resize.
-    constexpr int kFitSampleRows = 10000;
+// Fitting to content measures at most this many rows, so that a huge set does not stall a resize.
+constexpr int kFitSampleRows = 10000;
 
-    const QColor kFirstTint(224, 232, 241);
-    const QColor kSecondTint(237, 245, 255);
+const QColor kFirstTint(224, 232, 241);
+const QColor kSecondTint(237, 245, 255);
 
-    // Case folding for the incremental search. Turkish dotted and dotless i all fold to "i", so
-    // typing either finds codes written with the other.
-    QString searchFold(QStringView text)
-    {
-        QString folded;
-        folded.reserve(text.size());
-        for (QChar c : text) {
-            switch (c.unicode()) {
-            case u'I':
-            case 0x0130: // İ
-            case 0x0131: // ı
-                folded.append(u'i');
-                break;
-            default:
-                folded.append(c.toLower());
-            }
+// Case folding for the incremental search. Turkish dotted and dotless i all fold to "i", so
+// typing either finds codes written with the other.
+QString searchFold(QStringView text)
+{
+    QString folded;
+    folded.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'I':
+        case 0x0130: // İ
+        case 0x0131: // ı
+            folded.append(u'i');
+            break;
+        default: folded.append(c.toLower());
         }
-        return folded;
     }
+    return folded;
+}
 
-    QString sumText(const RecordSet *set, int field, double sum)
-    {
-        if (!set || field < 0)
-            return {};
-        const FieldDef &def = set->field(field);
-        if (def.type == FieldType::Double) {
-            if (const auto format = NumberFormat::tryParse(def.displayPattern))
-                return format->format(sum);
-            return plainNumberText(sum);
-        }
-        return QString::number(static_cast<qint64>(sum));
+QString sumText(const RecordSet *set, int field, double sum)
+{
+    if (!set || field < 0)
+        return {};
+    const FieldDef &def = set->field(field);
+    if (def.type == FieldType::Double) {
+        if (const auto format = NumberFormat::tryParse(def.displayPattern))
+            return format->format(sum);
+        return plainNumberText(sum);
     }
+    return QString::number(static_cast<qint64>(sum));
+}
 
 } // namespace
 
@@ -578,17 +577,13 @@ void DataGrid::recomputeFooter()
             continue;
         QString text;
         switch (summary.kind) {
-        case SummaryKind::Count:
-            text = QString::number(values.count());
-            break;
+        case SummaryKind::Count: text = QString::number(values.count()); break;
         case SummaryKind::Sum: {
             const RecordSet *set = m_model->recordSet();
             text = sumText(set, m_model->fieldOf(column), values.sum(summary.field));
             break;
         }
-        case SummaryKind::Custom:
-            text = summary.custom ? summary.custom(values) : QString();
-            break;
+        case SummaryKind::Custom: text = summary.custom ? summary.custom(values) : QString(); break;
         }
         texts.insert(column, text);
         const Qt::Alignment alignment = gridColumn(column).alignment & Qt::AlignHorizontal_Mask;

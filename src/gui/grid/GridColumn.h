@@ -28,10 +28,10 @@ enum class ColumnKind : std::uint8_t {
 
 // Readable flags for column tables: {u"Barkod"_s, u"BARKOD"_s, 2, col::Shown, col::Offered}.
 namespace col {
-    inline constexpr bool Shown = true;
-    inline constexpr bool Hidden = false;
-    inline constexpr bool Offered = true;
-    inline constexpr bool NotOffered = false;
+inline constexpr bool Shown = true;
+inline constexpr bool Hidden = false;
+inline constexpr bool Offered = true;
+inline constexpr bool NotOffered = false;
 } // namespace col
 
 // One column as a screen declares it; a grid takes an array of these in display order.

@@ -13,33 +13,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-    ColumnKind kindOf(const QModelIndex &index)
-    {
-        return static_cast<ColumnKind>(index.data(GridRole::Kind).toInt());
-    }
+ColumnKind kindOf(const QModelIndex &index)
+{
+    return static_cast<ColumnKind>(index.data(GridRole::Kind).toInt());
+}
 
-    std::optional<int> intValue(const QModelIndex &index)
-    {
-        const QVariant raw = index.data(GridRole::Raw);
-        bool ok = false;
-        const int value = raw.toInt(&ok);
-        if (!raw.isValid() || !ok)
-            return std::nullopt;
-        return value;
-    }
+std::optional<int> intValue(const QModelIndex &index)
+{
+    const QVariant raw = index.data(GridRole::Raw);
+    bool ok = false;
+    const int value = raw.toInt(&ok);
+    if (!raw.isValid() || !ok)
+        return std::nullopt;
+    return value;
+}
 
-    void paintIcon(QPainter *painter, const QStyleOptionViewItem &option, gridicons::IconSet set, int value)
-    {
-        const QRect &cell = option.rect;
-        const int side = std::min({ cell.height() - 8, cell.width() - 4, 30 });
-        if (side <= 0)
-            return;
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QPixmap icon = gridicons::cachedIcon(set, value, side, ratio);
-        QRect box(0, 0, side, side);
-        box.moveCenter(cell.center());
-        painter->drawPixmap(box, icon);
-    }
+void paintIcon(QPainter *painter, const QStyleOptionViewItem &option, gridicons::IconSet set, int value)
+{
+    const QRect &cell = option.rect;
+    const int side = std::min({ cell.height() - 8, cell.width() - 4, 30 });
+    if (side <= 0)
+        return;
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QPixmap icon = gridicons::cachedIcon(set, value, side, ratio);
+    QRect box(0, 0, side, side);
+    box.moveCenter(cell.center());
+    painter->drawPixmap(box, icon);
+}
 
 } // namespace
 
@@ -140,8 +140,7 @@ void GridDelegate::paint(
         if (m_searchLength > 0 && index == m_searchIndex && kind != ColumnKind::MultiLine)
             paintSearchMatch(painter, opt, widget);
         return;
-    default:
-        break;
+    default: break;
     }
 
     paintBackground(painter, opt, widget);
@@ -214,8 +213,7 @@ void GridDelegate::paint(
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -226,18 +224,14 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     case ColumnKind::YesNo:
     case ColumnKind::Campaign:
     case ColumnKind::FileType:
-    case ColumnKind::Check:
-        return { 36, 36 };
+    case ColumnKind::Check: return { 36, 36 };
     case ColumnKind::Button: {
         const QFontMetrics metrics(option.font);
         return { metrics.horizontalAdvance(buttonText(index.column())) + 32, 30 };
     }
-    case ColumnKind::Progress:
-        return { 120, 30 };
-    case ColumnKind::Picture:
-        return { option.rect.height() > 0 ? option.rect.height() : 40, 40 };
-    default:
-        return QStyledItemDelegate::sizeHint(option, index);
+    case ColumnKind::Progress: return { 120, 30 };
+    case ColumnKind::Picture: return { option.rect.height() > 0 ? option.rect.height() : 40, 40 };
+    default: return QStyledItemDelegate::sizeHint(option, index);
     }
 }
 

@@ -19,157 +19,155 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-    constexpr double kLargestExactInteger = 9007199254740992.0; // 2^53
+constexpr double kLargestExactInteger = 9007199254740992.0; // 2^53
 
-    class WorkbookWriter
+class WorkbookWriter
+{
+public:
+    WorkbookWriter(const RecordSetModel &model, lxw_workbook *workbook, lxw_worksheet *sheet)
+        : m_model(model)
+        , m_set(*model.recordSet())
+        , m_workbook(workbook)
+        , m_sheet(sheet)
     {
-    public:
-        WorkbookWriter(const RecordSetModel &model, lxw_workbook *workbook, lxw_worksheet *sheet)
-            : m_model(model)
-            , m_set(*model.recordSet())
-            , m_workbook(workbook)
-            , m_sheet(sheet)
-        {
-        }
-
-        lxw_error writeCell(lxw_row_t row, lxw_col_t col, int sourceRow, int column)
-        {
-            const GridColumn &spec = m_model.column(column);
-            const int field = m_model.fieldOf(column);
-            if (field < 0 || m_set.isNull(sourceRow, field))
-                return LXW_NO_ERROR;
-            switch (spec.kind) {
-            case ColumnKind::StockStatus:
-            case ColumnKind::YesNo:
-            case ColumnKind::Campaign:
-            case ColumnKind::FileType: {
-                // A spreadsheet cannot show the icon; its description says the same.
-                const QString description = m_model.filterKey(sourceRow, column);
-                bool isNumber = false;
-                const double number = description.toDouble(&isNumber);
-                if (isNumber)
-                    return worksheet_write_number(m_sheet, row, col, number, nullptr);
-                return writeText(row, col, description, nullptr);
-            }
-            default:
-                return writeValue(row, col, sourceRow, field, spec);
-            }
-        }
-
-        lxw_error writeText(lxw_row_t row, lxw_col_t col, QString text, lxw_format *format)
-        {
-            if (text.isEmpty())
-                return LXW_NO_ERROR;
-            text.replace(u"\r\n"_s, u"\n"_s);
-            const QByteArray utf8 = text.toUtf8();
-            return worksheet_write_string(m_sheet, row, col, utf8.constData(), format);
-        }
-
-        lxw_format *headerFormat()
-        {
-            if (!m_header) {
-                m_header = workbook_add_format(m_workbook);
-                format_set_bold(m_header);
-            }
-            return m_header;
-        }
-
-    private:
-        lxw_error writeValue(lxw_row_t row, lxw_col_t col, int sourceRow, int field, const GridColumn &spec)
-        {
-            const FieldDef &def = m_set.field(field);
-            switch (def.type) {
-            case FieldType::Text:
-                return writeText(row, col, m_set.text(sourceRow, field),
-                    spec.kind == ColumnKind::MultiLine ? wrapFormat() : nullptr);
-            case FieldType::Int32:
-                return worksheet_write_number(m_sheet, row, col, m_set.int32(sourceRow, field), nullptr);
-            case FieldType::Int64: {
-                const qint64 value = m_set.int64(sourceRow, field);
-                // Beyond 2^53 a spreadsheet number would change the value; keep the digits as text.
-                if (std::fabs(static_cast<double>(value)) >= kLargestExactInteger)
-                    return writeText(row, col, QString::number(value), nullptr);
-                return worksheet_write_number(m_sheet, row, col, static_cast<double>(value), nullptr);
-            }
-            case FieldType::Double: {
-                const double value = m_set.real(sourceRow, field);
-                if (!std::isfinite(value))
-                    return writeText(row, col, m_set.displayText(sourceRow, field), nullptr);
-                return worksheet_write_number(m_sheet, row, col, value, numberFormat(def.displayPattern));
-            }
-            case FieldType::DateTime: {
-                const QDateTime value = m_set.dateTime(sourceRow, field);
-                if (!value.isValid() || value.date().year() < 1900 || value.date().year() > 9999)
-                    return writeText(row, col, m_set.displayText(sourceRow, field), nullptr);
-                const QTime time = value.time();
-                lxw_datetime stamp { value.date().year(), value.date().month(), value.date().day(),
-                    time.hour(), time.minute(), time.second() + time.msec() / 1000.0 };
-                return worksheet_write_datetime(
-                    m_sheet, row, col, &stamp, time == QTime(0, 0) ? dateFormat() : dateTimeFormat());
-            }
-            case FieldType::Boolean:
-                return worksheet_write_boolean(
-                    m_sheet, row, col, m_set.boolean(sourceRow, field) ? 1 : 0, nullptr);
-            case FieldType::Bytes:
-                return LXW_NO_ERROR;
-            }
-            return LXW_NO_ERROR;
-        }
-
-        lxw_format *numberFormat(const QString &pattern)
-        {
-            if (pattern.isEmpty())
-                return nullptr;
-            if (lxw_format *format = m_numberFormats.value(pattern))
-                return format;
-            lxw_format *format = workbook_add_format(m_workbook);
-            format_set_num_format(format, pattern.toUtf8().constData());
-            m_numberFormats.insert(pattern, format);
-            return format;
-        }
-
-        lxw_format *dateFormat()
-        {
-            if (!m_date) {
-                m_date = workbook_add_format(m_workbook);
-                format_set_num_format(m_date, "dd.mm.yyyy");
-            }
-            return m_date;
-        }
-
-        lxw_format *dateTimeFormat()
-        {
-            if (!m_dateTime) {
-                m_dateTime = workbook_add_format(m_workbook);
-                format_set_num_format(m_dateTime, "dd.mm.yyyy hh:mm:ss");
-            }
-            return m_dateTime;
-        }
-
-        lxw_format *wrapFormat()
-        {
-            if (!m_wrap) {
-                m_wrap = workbook_add_format(m_workbook);
-                format_set_text_wrap(m_wrap);
-            }
-            return m_wrap;
-        }
-
-        const RecordSetModel &m_model;
-        const RecordSet &m_set;
-        lxw_workbook *m_workbook;
-        lxw_worksheet *m_sheet;
-        QHash<QString, lxw_format *> m_numberFormats;
-        lxw_format *m_header = nullptr;
-        lxw_format *m_date = nullptr;
-        lxw_format *m_dateTime = nullptr;
-        lxw_format *m_wrap = nullptr;
-    };
-
-    ExportResult failed(const QString &path, const QString &reason)
-    {
-        return { ExportResult::Status::Failed, path, gridtexts::exportFailed(path, reason) };
     }
+
+    lxw_error writeCell(lxw_row_t row, lxw_col_t col, int sourceRow, int column)
+    {
+        const GridColumn &spec = m_model.column(column);
+        const int field = m_model.fieldOf(column);
+        if (field < 0 || m_set.isNull(sourceRow, field))
+            return LXW_NO_ERROR;
+        switch (spec.kind) {
+        case ColumnKind::StockStatus:
+        case ColumnKind::YesNo:
+        case ColumnKind::Campaign:
+        case ColumnKind::FileType: {
+            // A spreadsheet cannot show the icon; its description says the same.
+            const QString description = m_model.filterKey(sourceRow, column);
+            bool isNumber = false;
+            const double number = description.toDouble(&isNumber);
+            if (isNumber)
+                return worksheet_write_number(m_sheet, row, col, number, nullptr);
+            return writeText(row, col, description, nullptr);
+        }
+        default: return writeValue(row, col, sourceRow, field, spec);
+        }
+    }
+
+    lxw_error writeText(lxw_row_t row, lxw_col_t col, QString text, lxw_format *format)
+    {
+        if (text.isEmpty())
+            return LXW_NO_ERROR;
+        text.replace(u"\r\n"_s, u"\n"_s);
+        const QByteArray utf8 = text.toUtf8();
+        return worksheet_write_string(m_sheet, row, col, utf8.constData(), format);
+    }
+
+    lxw_format *headerFormat()
+    {
+        if (!m_header) {
+            m_header = workbook_add_format(m_workbook);
+            format_set_bold(m_header);
+        }
+        return m_header;
+    }
+
+private:
+    lxw_error writeValue(lxw_row_t row, lxw_col_t col, int sourceRow, int field, const GridColumn &spec)
+    {
+        const FieldDef &def = m_set.field(field);
+        switch (def.type) {
+        case FieldType::Text:
+            return writeText(row, col, m_set.text(sourceRow, field),
+                spec.kind == ColumnKind::MultiLine ? wrapFormat() : nullptr);
+        case FieldType::Int32:
+            return worksheet_write_number(m_sheet, row, col, m_set.int32(sourceRow, field), nullptr);
+        case FieldType::Int64: {
+            const qint64 value = m_set.int64(sourceRow, field);
+            // Beyond 2^53 a spreadsheet number would change the value; keep the digits as text.
+            if (std::fabs(static_cast<double>(value)) >= kLargestExactInteger)
+                return writeText(row, col, QString::number(value), nullptr);
+            return worksheet_write_number(m_sheet, row, col, static_cast<double>(value), nullptr);
+        }
+        case FieldType::Double: {
+            const double value = m_set.real(sourceRow, field);
+            if (!std::isfinite(value))
+                return writeText(row, col, m_set.displayText(sourceRow, field), nullptr);
+            return worksheet_write_number(m_sheet, row, col, value, numberFormat(def.displayPattern));
+        }
+        case FieldType::DateTime: {
+            const QDateTime value = m_set.dateTime(sourceRow, field);
+            if (!value.isValid() || value.date().year() < 1900 || value.date().year() > 9999)
+                return writeText(row, col, m_set.displayText(sourceRow, field), nullptr);
+            const QTime time = value.time();
+            lxw_datetime stamp { value.date().year(), value.date().month(), value.date().day(), time.hour(),
+                time.minute(), time.second() + time.msec() / 1000.0 };
+            return worksheet_write_datetime(
+                m_sheet, row, col, &stamp, time == QTime(0, 0) ? dateFormat() : dateTimeFormat());
+        }
+        case FieldType::Boolean:
+            return worksheet_write_boolean(
+                m_sheet, row, col, m_set.boolean(sourceRow, field) ? 1 : 0, nullptr);
+        case FieldType::Bytes: return LXW_NO_ERROR;
+        }
+        return LXW_NO_ERROR;
+    }
+
+    lxw_format *numberFormat(const QString &pattern)
+    {
+        if (pattern.isEmpty())
+            return nullptr;
+        if (lxw_format *format = m_numberFormats.value(pattern))
+            return format;
+        lxw_format *format = workbook_add_format(m_workbook);
+        format_set_num_format(format, pattern.toUtf8().constData());
+        m_numberFormats.insert(pattern, format);
+        return format;
+    }
+
+    lxw_format *dateFormat()
+    {
+        if (!m_date) {
+            m_date = workbook_add_format(m_workbook);
+            format_set_num_format(m_date, "dd.mm.yyyy");
+        }
+        return m_date;
+    }
+
+    lxw_format *dateTimeFormat()
+    {
+        if (!m_dateTime) {
+            m_dateTime = workbook_add_format(m_workbook);
+            format_set_num_format(m_dateTime, "dd.mm.yyyy hh:mm:ss");
+        }
+        return m_dateTime;
+    }
+
+    lxw_format *wrapFormat()
+    {
+        if (!m_wrap) {
+            m_wrap = workbook_add_format(m_workbook);
+            format_set_text_wrap(m_wrap);
+        }
+        return m_wrap;
+    }
+
+    const RecordSetModel &m_model;
+    const RecordSet &m_set;
+    lxw_workbook *m_workbook;
+    lxw_worksheet *m_sheet;
+    QHash<QString, lxw_format *> m_numberFormats;
+    lxw_format *m_header = nullptr;
+    lxw_format *m_date = nullptr;
+    lxw_format *m_dateTime = nullptr;
+    lxw_format *m_wrap = nullptr;
+};
+
+ExportResult failed(const QString &path, const QString &reason)
+{
+    return { ExportResult::Status::Failed, path, gridtexts::exportFailed(path, reason) };
+}
 
 } // namespace
 

@@ -28,17 +28,10 @@ double FooterValues::sum(QStringView field) const
             if (set->isNull(row, index))
                 return;
             switch (type) {
-            case FieldType::Double:
-                total += set->real(row, index);
-                break;
-            case FieldType::Int32:
-                total += set->int32(row, index);
-                break;
-            case FieldType::Int64:
-                total += static_cast<double>(set->int64(row, index));
-                break;
-            default:
-                break;
+            case FieldType::Double: total += set->real(row, index); break;
+            case FieldType::Int32: total += set->int32(row, index); break;
+            case FieldType::Int64: total += static_cast<double>(set->int64(row, index)); break;
+            default: break;
             }
         };
         if (!m_rows->hasAnyFilter()) {

@@ -14,9 +14,9 @@ using namespace Qt::StringLiterals;
 namespace morvex {
 
 namespace {
-    constexpr int kButtonWidth = 16;
-    constexpr int kArrowWidth = 12;
-    constexpr int kMaxCaptionLines = 2;
+constexpr int kButtonWidth = 16;
+constexpr int kArrowWidth = 12;
+constexpr int kMaxCaptionLines = 2;
 } // namespace
 
 GridHeader::GridHeader(QWidget *parent)
@@ -263,15 +263,10 @@ bool GridHeader::viewportEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Leave:
-    case QEvent::HoverLeave:
-        setHoverPos(std::nullopt);
-        break;
+    case QEvent::HoverLeave: setHoverPos(std::nullopt); break;
     case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-        setHoverPos(static_cast<QHoverEvent *>(event)->position().toPoint());
-        break;
-    default:
-        break;
+    case QEvent::HoverMove: setHoverPos(static_cast<QHoverEvent *>(event)->position().toPoint()); break;
+    default: break;
     }
     return QHeaderView::viewportEvent(event);
 }

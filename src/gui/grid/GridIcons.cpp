@@ -11,142 +11,142 @@ namespace morvex::gridicons {
 
 namespace {
 
-    using namespace Qt::StringLiterals;
+using namespace Qt::StringLiterals;
 
-    // The largest centred square in rect, less a small margin.
-    QRectF square(const QRectF &rect)
+// The largest centred square in rect, less a small margin.
+QRectF square(const QRectF &rect)
+{
+    const qreal side = std::min(rect.width(), rect.height());
+    QRectF box(0, 0, side, side);
+    box.moveCenter(rect.center());
+    return box.adjusted(side * 0.06, side * 0.06, -side * 0.06, -side * 0.06);
+}
+
+// Draws on a unit square (0..1 in both directions) mapped onto rect.
+class UnitPainter
+{
+public:
+    UnitPainter(QPainter *painter, const QRectF &rect)
+        : m_painter(painter)
     {
-        const qreal side = std::min(rect.width(), rect.height());
-        QRectF box(0, 0, side, side);
-        box.moveCenter(rect.center());
-        return box.adjusted(side * 0.06, side * 0.06, -side * 0.06, -side * 0.06);
+        m_painter->save();
+        m_painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF box = square(rect);
+        m_painter->translate(box.topLeft());
+        m_painter->scale(box.width(), box.height());
+    }
+    ~UnitPainter() { m_painter->restore(); }
+    QPainter *operator->() const { return m_painter; }
+
+    void disc(const QColor &fill)
+    {
+        m_painter->setPen(QPen(fill.darker(130), 0.05));
+        m_painter->setBrush(fill);
+        m_painter->drawEllipse(QRectF(0.04, 0.04, 0.92, 0.92));
+    }
+    void stroke(const QColor &colour, qreal width)
+    {
+        QPen pen(colour, width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        m_painter->setPen(pen);
+        m_painter->setBrush(Qt::NoBrush);
+    }
+    void fill(const QColor &colour)
+    {
+        m_painter->setPen(Qt::NoPen);
+        m_painter->setBrush(colour);
     }
 
-    // Draws on a unit square (0..1 in both directions) mapped onto rect.
-    class UnitPainter
-    {
-    public:
-        UnitPainter(QPainter *painter, const QRectF &rect)
-            : m_painter(painter)
-        {
-            m_painter->save();
-            m_painter->setRenderHint(QPainter::Antialiasing);
-            const QRectF box = square(rect);
-            m_painter->translate(box.topLeft());
-            m_painter->scale(box.width(), box.height());
-        }
-        ~UnitPainter() { m_painter->restore(); }
-        QPainter *operator->() const { return m_painter; }
+private:
+    QPainter *m_painter;
+};
 
-        void disc(const QColor &fill)
-        {
-            m_painter->setPen(QPen(fill.darker(130), 0.05));
-            m_painter->setBrush(fill);
-            m_painter->drawEllipse(QRectF(0.04, 0.04, 0.92, 0.92));
-        }
-        void stroke(const QColor &colour, qreal width)
-        {
-            QPen pen(colour, width);
-            pen.setCapStyle(Qt::RoundCap);
-            pen.setJoinStyle(Qt::RoundJoin);
-            m_painter->setPen(pen);
-            m_painter->setBrush(Qt::NoBrush);
-        }
-        void fill(const QColor &colour)
-        {
-            m_painter->setPen(Qt::NoPen);
-            m_painter->setBrush(colour);
-        }
+void cross(UnitPainter &p, const QColor &colour)
+{
+    p.stroke(colour, 0.13);
+    p->drawLine(QPointF(0.33, 0.33), QPointF(0.67, 0.67));
+    p->drawLine(QPointF(0.67, 0.33), QPointF(0.33, 0.67));
+}
 
-    private:
-        QPainter *m_painter;
-    };
+void tick(UnitPainter &p, const QColor &colour)
+{
+    p.stroke(colour, 0.13);
+    const QPointF points[] = { { 0.27, 0.52 }, { 0.43, 0.68 }, { 0.73, 0.34 } };
+    p->drawPolyline(points, 3);
+}
 
-    void cross(UnitPainter &p, const QColor &colour)
-    {
-        p.stroke(colour, 0.13);
-        p->drawLine(QPointF(0.33, 0.33), QPointF(0.67, 0.67));
-        p->drawLine(QPointF(0.67, 0.33), QPointF(0.33, 0.67));
+void handset(UnitPainter &p)
+{
+    // A receiver: two ear pieces joined by a curved grip.
+    p.stroke(Qt::white, 0.12);
+    QPainterPath grip;
+    grip.moveTo(0.30, 0.40);
+    grip.cubicTo(0.30, 0.22, 0.70, 0.22, 0.70, 0.40);
+    p->drawPath(grip);
+    p.fill(Qt::white);
+    p->drawRoundedRect(QRectF(0.20, 0.38, 0.20, 0.14), 0.04, 0.04);
+    p->drawRoundedRect(QRectF(0.60, 0.38, 0.20, 0.14), 0.04, 0.04);
+    // The dial body.
+    QPainterPath body;
+    body.moveTo(0.28, 0.76);
+    body.lineTo(0.36, 0.54);
+    body.lineTo(0.64, 0.54);
+    body.lineTo(0.72, 0.76);
+    body.closeSubpath();
+    p->drawPath(body);
+}
+
+void truck(UnitPainter &p)
+{
+    p.fill(Qt::white);
+    p->drawRect(QRectF(0.18, 0.34, 0.38, 0.28)); // load box
+    QPainterPath cab;
+    cab.moveTo(0.58, 0.42);
+    cab.lineTo(0.72, 0.42);
+    cab.lineTo(0.82, 0.52);
+    cab.lineTo(0.82, 0.62);
+    cab.lineTo(0.58, 0.62);
+    cab.closeSubpath();
+    p->drawPath(cab);
+    p->setPen(QPen(QColor(30, 90, 170), 0.03));
+    p->drawEllipse(QPointF(0.32, 0.66), 0.075, 0.075);
+    p->drawEllipse(QPointF(0.70, 0.66), 0.075, 0.075);
+}
+
+void star(UnitPainter &p, const QColor &colour, qreal outer = 0.36, qreal inner = 0.15)
+{
+    QPainterPath path;
+    for (int i = 0; i < 10; ++i) {
+        const qreal angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const qreal radius = (i % 2 == 0) ? outer : inner;
+        const QPointF point(0.5 + radius * std::cos(angle), 0.52 + radius * std::sin(angle));
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
     }
+    path.closeSubpath();
+    p.fill(colour);
+    p->drawPath(path);
+}
 
-    void tick(UnitPainter &p, const QColor &colour)
-    {
-        p.stroke(colour, 0.13);
-        const QPointF points[] = { { 0.27, 0.52 }, { 0.43, 0.68 }, { 0.73, 0.34 } };
-        p->drawPolyline(points, 3);
-    }
-
-    void handset(UnitPainter &p)
-    {
-        // A receiver: two ear pieces joined by a curved grip.
-        p.stroke(Qt::white, 0.12);
-        QPainterPath grip;
-        grip.moveTo(0.30, 0.40);
-        grip.cubicTo(0.30, 0.22, 0.70, 0.22, 0.70, 0.40);
-        p->drawPath(grip);
-        p.fill(Qt::white);
-        p->drawRoundedRect(QRectF(0.20, 0.38, 0.20, 0.14), 0.04, 0.04);
-        p->drawRoundedRect(QRectF(0.60, 0.38, 0.20, 0.14), 0.04, 0.04);
-        // The dial body.
-        QPainterPath body;
-        body.moveTo(0.28, 0.76);
-        body.lineTo(0.36, 0.54);
-        body.lineTo(0.64, 0.54);
-        body.lineTo(0.72, 0.76);
-        body.closeSubpath();
-        p->drawPath(body);
-    }
-
-    void truck(UnitPainter &p)
-    {
-        p.fill(Qt::white);
-        p->drawRect(QRectF(0.18, 0.34, 0.38, 0.28)); // load box
-        QPainterPath cab;
-        cab.moveTo(0.58, 0.42);
-        cab.lineTo(0.72, 0.42);
-        cab.lineTo(0.82, 0.52);
-        cab.lineTo(0.82, 0.62);
-        cab.lineTo(0.58, 0.62);
-        cab.closeSubpath();
-        p->drawPath(cab);
-        p->setPen(QPen(QColor(30, 90, 170), 0.03));
-        p->drawEllipse(QPointF(0.32, 0.66), 0.075, 0.075);
-        p->drawEllipse(QPointF(0.70, 0.66), 0.075, 0.075);
-    }
-
-    void star(UnitPainter &p, const QColor &colour, qreal outer = 0.36, qreal inner = 0.15)
-    {
-        QPainterPath path;
-        for (int i = 0; i < 10; ++i) {
-            const qreal angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-            const qreal radius = (i % 2 == 0) ? outer : inner;
-            const QPointF point(0.5 + radius * std::cos(angle), 0.52 + radius * std::sin(angle));
-            if (i == 0)
-                path.moveTo(point);
-            else
-                path.lineTo(point);
-        }
-        path.closeSubpath();
-        p.fill(colour);
-        p->drawPath(path);
-    }
-
-    void hourglass(UnitPainter &p)
-    {
-        p.stroke(Qt::white, 0.08);
-        p->drawLine(QPointF(0.32, 0.24), QPointF(0.68, 0.24));
-        p->drawLine(QPointF(0.32, 0.76), QPointF(0.68, 0.76));
-        p.fill(Qt::white);
-        QPainterPath glass;
-        glass.moveTo(0.36, 0.28);
-        glass.lineTo(0.64, 0.28);
-        glass.lineTo(0.52, 0.50);
-        glass.lineTo(0.64, 0.72);
-        glass.lineTo(0.36, 0.72);
-        glass.lineTo(0.48, 0.50);
-        glass.closeSubpath();
-        p->drawPath(glass);
-    }
+void hourglass(UnitPainter &p)
+{
+    p.stroke(Qt::white, 0.08);
+    p->drawLine(QPointF(0.32, 0.24), QPointF(0.68, 0.24));
+    p->drawLine(QPointF(0.32, 0.76), QPointF(0.68, 0.76));
+    p.fill(Qt::white);
+    QPainterPath glass;
+    glass.moveTo(0.36, 0.28);
+    glass.lineTo(0.64, 0.28);
+    glass.lineTo(0.52, 0.50);
+    glass.lineTo(0.64, 0.72);
+    glass.lineTo(0.36, 0.72);
+    glass.lineTo(0.48, 0.50);
+    glass.closeSubpath();
+    p->drawPath(glass);
+}
 
 } // namespace
 
@@ -178,8 +178,7 @@ void paintStockStatus(QPainter *painter, const QRectF &rect, int value)
         p.disc(QColor(0, 150, 160));
         hourglass(p);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -310,18 +309,10 @@ QPixmap cachedIcon(IconSet set, int value, int size, qreal devicePixelRatio)
     QPainter painter(&pixmap);
     const QRectF rect(0, 0, size, size);
     switch (set) {
-    case IconSet::StockStatus:
-        paintStockStatus(&painter, rect, value);
-        break;
-    case IconSet::YesNo:
-        paintYesNo(&painter, rect, value == 1);
-        break;
-    case IconSet::Campaign:
-        paintCampaign(&painter, rect, value == 1);
-        break;
-    case IconSet::FileType:
-        paintFileType(&painter, rect, value);
-        break;
+    case IconSet::StockStatus: paintStockStatus(&painter, rect, value); break;
+    case IconSet::YesNo: paintYesNo(&painter, rect, value == 1); break;
+    case IconSet::Campaign: paintCampaign(&painter, rect, value == 1); break;
+    case IconSet::FileType: paintFileType(&painter, rect, value); break;
     }
     painter.end();
     QPixmapCache::insert(key, pixmap);

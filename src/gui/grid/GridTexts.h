@@ -10,20 +10,13 @@ using namespace Qt::StringLiterals;
 inline QString stockStatus(int value)
 {
     switch (value) {
-    case 0:
-        return u"Yok"_s;
-    case 1:
-        return u"Var"_s;
-    case 2:
-        return u"Telefon Açınız"_s;
-    case 3:
-        return u"Yolda"_s;
-    case 4:
-        return u"Özel Sipariş"_s;
-    case 5:
-        return u"Tedarik Sürecinde"_s;
-    default:
-        return {};
+    case 0: return u"Yok"_s;
+    case 1: return u"Var"_s;
+    case 2: return u"Telefon Açınız"_s;
+    case 3: return u"Yolda"_s;
+    case 4: return u"Özel Sipariş"_s;
+    case 5: return u"Tedarik Sürecinde"_s;
+    default: return {};
     }
 }
 

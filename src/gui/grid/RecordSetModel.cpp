@@ -6,17 +6,17 @@ namespace morvex {
 
 namespace {
 
-    bool isIconKind(ColumnKind kind)
-    {
-        return kind == ColumnKind::StockStatus || kind == ColumnKind::YesNo || kind == ColumnKind::Campaign
-            || kind == ColumnKind::FileType;
-    }
+bool isIconKind(ColumnKind kind)
+{
+    return kind == ColumnKind::StockStatus || kind == ColumnKind::YesNo || kind == ColumnKind::Campaign
+        || kind == ColumnKind::FileType;
+}
 
-    // Kinds whose cell shows the value as text.
-    bool showsText(ColumnKind kind)
-    {
-        return kind == ColumnKind::Text || kind == ColumnKind::Number || kind == ColumnKind::MultiLine;
-    }
+// Kinds whose cell shows the value as text.
+bool showsText(ColumnKind kind)
+{
+    return kind == ColumnKind::Text || kind == ColumnKind::Number || kind == ColumnKind::MultiLine;
+}
 
 } // namespace
 
@@ -72,10 +72,8 @@ bool RecordSetModel::isNumeric(int column) const
     switch (m_set->field(field).type) {
     case FieldType::Int32:
     case FieldType::Int64:
-    case FieldType::Double:
-        return true;
-    default:
-        return false;
+    case FieldType::Double: return true;
+    default: return false;
     }
 }
 
@@ -109,14 +107,10 @@ QString RecordSetModel::iconDescription(int row, int column) const
     if (!raw.isValid() || !ok)
         return {};
     switch (this->column(column).kind) {
-    case ColumnKind::StockStatus:
-        return gridtexts::stockStatus(value);
-    case ColumnKind::YesNo:
-        return value == 1 ? gridtexts::yes() : value == 0 ? gridtexts::no() : QString();
-    case ColumnKind::Campaign:
-        return value == 1 ? gridtexts::yes() : QString();
-    default:
-        return {};
+    case ColumnKind::StockStatus: return gridtexts::stockStatus(value);
+    case ColumnKind::YesNo: return value == 1 ? gridtexts::yes() : value == 0 ? gridtexts::no() : QString();
+    case ColumnKind::Campaign: return value == 1 ? gridtexts::yes() : QString();
+    default: return {};
     }
 }
 
@@ -169,8 +163,7 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
     const ColumnKind kind = this->column(column).kind;
     switch (role) {
-    case Qt::DisplayRole:
-        return showsText(kind) ? QVariant(displayText(row, column)) : QVariant();
+    case Qt::DisplayRole: return showsText(kind) ? QVariant(displayText(row, column)) : QVariant();
     case Qt::ToolTipRole: {
         if (isIconKind(kind)) {
             const QString description = iconDescription(row, column);
@@ -180,16 +173,11 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
             return displayText(row, column);
         return {};
     }
-    case Qt::TextAlignmentRole:
-        return static_cast<int>(alignment(column).toInt());
-    case GridRole::Raw:
-        return rawValue(row, column);
-    case GridRole::FilterKey:
-        return filterKey(row, column);
-    case GridRole::Kind:
-        return static_cast<int>(kind);
-    default:
-        return {};
+    case Qt::TextAlignmentRole: return static_cast<int>(alignment(column).toInt());
+    case GridRole::Raw: return rawValue(row, column);
+    case GridRole::FilterKey: return filterKey(row, column);
+    case GridRole::Kind: return static_cast<int>(kind);
+    default: return {};
     }
 }
 
@@ -203,19 +191,15 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
     if (section < 0 || section >= columnCount())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return column(section).headerText();
+    case Qt::DisplayRole: return column(section).headerText();
     case Qt::ToolTipRole: {
         // The full caption, for a section too narrow to show it.
         const QString text = column(section).headerText();
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
-    case Qt::TextAlignmentRole:
-        return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
-    case GridRole::Kind:
-        return static_cast<int>(column(section).kind);
-    default:
-        return {};
+    case Qt::TextAlignmentRole: return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
+    case GridRole::Kind: return static_cast<int>(column(section).kind);
+    default: return {};
     }
 }
 

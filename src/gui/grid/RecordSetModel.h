@@ -11,11 +11,11 @@ namespace morvex {
 
 // Roles beyond Qt's own that the grid's proxy, delegate and exporter read.
 namespace GridRole {
-    enum : int {
-        Raw = Qt::UserRole + 1, // the stored value: sorting reads it
-        FilterKey, // the text a filter or the incremental search compares
-        Kind, // ColumnKind of the column, as int
-    };
+enum : int {
+    Raw = Qt::UserRole + 1, // the stored value: sorting reads it
+    FilterKey, // the text a filter or the incremental search compares
+    Kind, // ColumnKind of the column, as int
+};
 }
 
 // A read-only table model over a record set, one model column per declared grid column (hidden

@@ -38,17 +38,17 @@ namespace morvex {
 
 namespace {
 
-    QToolButton *toolbarButton(const QIcon &icon, const QString &hint, QWidget *parent)
-    {
-        auto *b = new QToolButton(parent);
-        b->setObjectName(u"toolbarButton"_s);
-        b->setIcon(icon);
-        b->setIconSize(QSize(20, 20));
-        b->setToolTip(hint);
-        b->setFixedSize(32, 29);
-        b->setCursor(Qt::PointingHandCursor);
-        return b;
-    }
+QToolButton *toolbarButton(const QIcon &icon, const QString &hint, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(u"toolbarButton"_s);
+    b->setIcon(icon);
+    b->setIconSize(QSize(20, 20));
+    b->setToolTip(hint);
+    b->setFixedSize(32, 29);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
 
 } // namespace
 

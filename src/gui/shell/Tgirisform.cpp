@@ -29,32 +29,32 @@ namespace morvex {
 
 namespace {
 
-    // Both boxes hold upper case only, the Turkish way (i becomes İ, ı becomes I).
-    class UpperCaseValidator : public QValidator
+// Both boxes hold upper case only, the Turkish way (i becomes İ, ı becomes I).
+class UpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
     {
-    public:
-        using QValidator::QValidator;
-        State validate(QString &input, int &) const override
-        {
-            input = QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(input);
-            return Acceptable;
-        }
-    };
-
-    bool isEnter(const QEvent *event)
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<const QKeyEvent *>(event)->key();
-        return key == Qt::Key_Return || key == Qt::Key_Enter;
+        input = QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(input);
+        return Acceptable;
     }
+};
 
-    QLabel *whiteLabel(const QString &text, QWidget *parent)
-    {
-        auto *label = new QLabel(text, parent);
-        label->setStyleSheet(u"color: white; font-weight: bold; font-size: 14px; background: transparent;"_s);
-        return label;
-    }
+bool isEnter(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+QLabel *whiteLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(u"color: white; font-weight: bold; font-size: 14px; background: transparent;"_s);
+    return label;
+}
 
 } // namespace
 

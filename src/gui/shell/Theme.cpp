@@ -17,16 +17,16 @@ QString themeName(Theme theme)
 
 namespace {
 
-    struct Palette
-    {
-        QString window, panelTop, panelBottom, text, accent, accentText, tabTop, tabBottom, tabChecked,
-            border, badge, ticker;
-    };
+struct Palette
+{
+    QString window, panelTop, panelBottom, text, accent, accentText, tabTop, tabBottom, tabChecked, border,
+        badge, ticker;
+};
 
-    QString sheet(const Palette &p)
-    {
-        // Object names are set by the windows: header, toolbar, tabStrip, legend, tickerPanel.
-        QString s = uR"(
+QString sheet(const Palette &p)
+{
+    // Object names are set by the windows: header, toolbar, tabStrip, legend, tickerPanel.
+    QString s = uR"(
 QWidget#mainWindowBody { background: %window%; color: %text%; }
 QFrame#header, QFrame#toolbar, QFrame#legend {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %panelTop%, stop:1 %panelBottom%);
@@ -49,24 +49,24 @@ QMenu { background: white; border: 1px solid %border%; }
 QMenu::item:selected { background: %tabChecked%; color: %accentText%; }
 QStackedWidget#tabPages { background: white; border: 1px solid %border%; border-top: none; }
 )"_s;
-        const std::pair<const char16_t *, const QString *> keys[] = {
-            { u"%window%", &p.window },
-            { u"%panelTop%", &p.panelTop },
-            { u"%panelBottom%", &p.panelBottom },
-            { u"%text%", &p.text },
-            { u"%accent%", &p.accent },
-            { u"%accentText%", &p.accentText },
-            { u"%tabTop%", &p.tabTop },
-            { u"%tabBottom%", &p.tabBottom },
-            { u"%tabChecked%", &p.tabChecked },
-            { u"%border%", &p.border },
-            { u"%badge%", &p.badge },
-            { u"%ticker%", &p.ticker },
-        };
-        for (const auto &[key, value] : keys)
-            s.replace(QString::fromUtf16(key), *value);
-        return s;
-    }
+    const std::pair<const char16_t *, const QString *> keys[] = {
+        { u"%window%", &p.window },
+        { u"%panelTop%", &p.panelTop },
+        { u"%panelBottom%", &p.panelBottom },
+        { u"%text%", &p.text },
+        { u"%accent%", &p.accent },
+        { u"%accentText%", &p.accentText },
+        { u"%tabTop%", &p.tabTop },
+        { u"%tabBottom%", &p.tabBottom },
+        { u"%tabChecked%", &p.tabChecked },
+        { u"%border%", &p.border },
+        { u"%badge%", &p.badge },
+        { u"%ticker%", &p.ticker },
+    };
+    for (const auto &[key, value] : keys)
+        s.replace(QString::fromUtf16(key), *value);
+    return s;
+}
 
 } // namespace
 

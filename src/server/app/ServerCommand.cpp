@@ -52,9 +52,9 @@ int initDemo(const QCommandLineParser &p)
     QElapsedTimer timer;
     timer.start();
     const DemoSummary s = createDemoDatabase(p.value(u"init-demo"_s), options);
-    out() << "morvex-server: demo database " << p.value(u"init-demo"_s) << ": " << s.stockItems << " stock items, "
-          << s.accounts << " accounts, " << s.users << " users, " << s.orders << " orders; " << timer.elapsed()
-          << " ms, " << s.fileBytes << " bytes" << Qt::endl;
+    out() << "morvex-server: demo database " << p.value(u"init-demo"_s) << ": " << s.stockItems
+          << " stock items, " << s.accounts << " accounts, " << s.users << " users, " << s.orders
+          << " orders; " << timer.elapsed() << " ms, " << s.fileBytes << " bytes" << Qt::endl;
     return 0;
 }
 
@@ -65,7 +65,8 @@ int serve(const QCommandLineParser &p)
     if (address.isNull())
         return fail(u"geçersiz dinleme adresi: "_s + listenText);
     if (!address.isLoopback() && !p.isSet(u"allow-remote"_s))
-        return fail(u"%1 yerel (loopback) bir adres değil; dışarıya açmak için --allow-remote verin"_s.arg(listenText));
+        return fail(u"%1 yerel (loopback) bir adres değil; dışarıya açmak için --allow-remote verin"_s.arg(
+            listenText));
     bool ok = true;
     const uint port = p.isSet(u"port"_s) ? p.value(u"port"_s).toUInt(&ok) : kDefaultPort;
     if (!ok || port > 65535)
@@ -89,8 +90,8 @@ int serve(const QCommandLineParser &p)
     MorvexServer server(std::make_unique<SqliteStorageProvider>(db, maxStockRows));
     if (!server.listen(address, quint16(port)))
         return fail(u"%1:%2 dinlenemiyor: %3"_s.arg(address.toString()).arg(port).arg(server.errorString()));
-    out() << "morvex-server: listening on " << address.toString() << ':' << server.port() << " (database " << db << ')'
-          << Qt::endl;
+    out() << "morvex-server: listening on " << address.toString() << ':' << server.port() << " (database "
+          << db << ')' << Qt::endl;
     int received = 0;
     sigwait(&stopSignals, &received);
     server.stop();
@@ -106,16 +107,17 @@ int runServerCommand(const QStringList &arguments)
     p.setApplicationDescription(u"morvex reference application server (DataSnap TCP/IP over SQLite)"_s);
     p.addHelpOption();
     p.addOptions({
-        {u"db"_s, u"Database file (default morvex.db)."_s, u"FILE"_s},
-        {u"listen"_s, u"Address to listen on (default 127.0.0.1)."_s, u"ADDR"_s},
-        {u"port"_s, u"TCP port (default 9090; 0 = any free port)."_s, u"N"_s},
-        {u"allow-remote"_s, u"Allow listening on an address other than loopback."_s},
-        {u"max-stock-rows"_s, u"Most rows a stock search returns (default 5000; 0 = all)."_s, u"N"_s},
-        {u"init-demo"_s, u"Create a demo database in FILE and exit."_s, u"FILE"_s},
-        {u"stock"_s, u"Number of stock items of the demo database (default 3000)."_s, u"N"_s},
-        {u"register-identity"_s, u"Bind this computer identity to the demo dealer (or --as USER)."_s, u"ID"_s},
-        {u"bind-identity"_s, u"Bind a computer identity to --as USER in --db and exit."_s, u"ID"_s},
-        {u"as"_s, u"User name for --register-identity / --bind-identity."_s, u"USER"_s},
+        { u"db"_s, u"Database file (default morvex.db)."_s, u"FILE"_s },
+        { u"listen"_s, u"Address to listen on (default 127.0.0.1)."_s, u"ADDR"_s },
+        { u"port"_s, u"TCP port (default 9090; 0 = any free port)."_s, u"N"_s },
+        { u"allow-remote"_s, u"Allow listening on an address other than loopback."_s },
+        { u"max-stock-rows"_s, u"Most rows a stock search returns (default 5000; 0 = all)."_s, u"N"_s },
+        { u"init-demo"_s, u"Create a demo database in FILE and exit."_s, u"FILE"_s },
+        { u"stock"_s, u"Number of stock items of the demo database (default 3000)."_s, u"N"_s },
+        { u"register-identity"_s, u"Bind this computer identity to the demo dealer (or --as USER)."_s,
+            u"ID"_s },
+        { u"bind-identity"_s, u"Bind a computer identity to --as USER in --db and exit."_s, u"ID"_s },
+        { u"as"_s, u"User name for --register-identity / --bind-identity."_s, u"USER"_s },
     });
     if (!p.parse(arguments))
         return fail(p.errorText());
@@ -131,8 +133,10 @@ int runServerCommand(const QStringList &arguments)
         if (p.isSet(u"bind-identity"_s)) {
             if (!p.isSet(u"as"_s))
                 return fail(u"--bind-identity için --as USER gerekir"_s);
-            bindIdentity(p.isSet(u"db"_s) ? p.value(u"db"_s) : u"morvex.db"_s, p.value(u"bind-identity"_s), p.value(u"as"_s));
-            out() << "morvex-server: " << p.value(u"bind-identity"_s) << " -> " << p.value(u"as"_s) << Qt::endl;
+            bindIdentity(p.isSet(u"db"_s) ? p.value(u"db"_s) : u"morvex.db"_s, p.value(u"bind-identity"_s),
+                p.value(u"as"_s));
+            out() << "morvex-server: " << p.value(u"bind-identity"_s) << " -> " << p.value(u"as"_s)
+                  << Qt::endl;
             return 0;
         }
         return serve(p);

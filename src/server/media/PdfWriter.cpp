@@ -93,7 +93,8 @@ QByteArray writeTextPdf(const QString &title, const QStringList &lines)
     for (int p = 0; p < pageCount; ++p)
         kids += QByteArray::number(6 + 2 * p) + " 0 R ";
     objects[0] = "<< /Type /Catalog /Pages 2 0 R >>";
-    objects[1] = "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " + QByteArray::number(pageCount) + " >>";
+    objects[1]
+        = "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " + QByteArray::number(pageCount) + " >>";
     objects[2] = "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding " + kEncoding + " >>";
     objects[3] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding " + kEncoding + " >>";
     objects[4] = "<< /Title " + pdfTextString(title) + " /Producer (morvex-server) >>";
@@ -102,8 +103,8 @@ QByteArray writeTextPdf(const QString &title, const QStringList &lines)
         QByteArray content = "BT\n";
         int top = kPageHeight - kMargin;
         if (p == 0) {
-            content += "/F2 14 Tf\n" + QByteArray::number(kMargin) + ' ' + QByteArray::number(top - 14) + " Td\n" +
-                       pdfString(title) + " Tj\n";
+            content += "/F2 14 Tf\n" + QByteArray::number(kMargin) + ' ' + QByteArray::number(top - 14)
+                + " Td\n" + pdfString(title) + " Tj\n";
             content += "0 " + QByteArray::number(-kTitleGap) + " Td\n";
         } else {
             content += QByteArray::number(kMargin) + ' ' + QByteArray::number(top - 9) + " Td\n";
@@ -112,12 +113,12 @@ QByteArray writeTextPdf(const QString &title, const QStringList &lines)
         for (const QString &line : pages[std::size_t(p)])
             content += pdfString(line) + " Tj T*\n";
         content += "ET\n";
-        objects[std::size_t(5 + 2 * p)] =
-            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(kPageWidth) + ' ' +
-            QByteArray::number(kPageHeight) + "] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Contents " +
-            QByteArray::number(7 + 2 * p) + " 0 R >>";
-        objects[std::size_t(6 + 2 * p)] =
-            "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream";
+        objects[std::size_t(5 + 2 * p)] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 "
+            + QByteArray::number(kPageWidth) + ' ' + QByteArray::number(kPageHeight)
+            + "] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Contents " + QByteArray::number(7 + 2 * p)
+            + " 0 R >>";
+        objects[std::size_t(6 + 2 * p)]
+            = "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream";
     }
 
     QByteArray out("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
@@ -130,8 +131,8 @@ QByteArray writeTextPdf(const QString &title, const QStringList &lines)
     out += "xref\n0 " + QByteArray::number(qulonglong(objects.size() + 1)) + "\n0000000000 65535 f \n";
     for (qsizetype offset : offsets)
         out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(qulonglong(objects.size() + 1)) +
-           " /Root 1 0 R /Info 5 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    out += "trailer\n<< /Size " + QByteArray::number(qulonglong(objects.size() + 1))
+        + " /Root 1 0 R /Info 5 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return out;
 }
 

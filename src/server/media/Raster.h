@@ -19,7 +19,7 @@ struct Rgb
 class Raster
 {
 public:
-    Raster(int width, int height, Rgb background = {255, 255, 255});
+    Raster(int width, int height, Rgb background = { 255, 255, 255 });
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -27,7 +27,9 @@ std::unique_ptr<WireStream> bytesStream(const QByteArray &bytes, qint64 &size)
 void requireText(const QString &value, int limit, const QString &field)
 {
     if (value.size() > limit)
-        throw StorageError(u"%1 en fazla %2 karakter olabilir (%3 karakter gönderildi)"_s.arg(field).arg(limit).arg(value.size()));
+        throw StorageError(
+            u"%1 en fazla %2 karakter olabilir (%3 karakter gönderildi)"_s.arg(field).arg(limit).arg(
+                value.size()));
 }
 
 int carinoOf(const TSonucBilgisi *session)
@@ -73,8 +75,9 @@ MailRequest mailRequest(const QString &method, const QStringList &fields)
 {
     MailRequest r;
     r.method = method;
-    QString *targets[] = {&r.idsi, &r.baslik, &r.firmaadi, &r.adres1, &r.adres2, &r.ilce, &r.sehir, &r.telefon, &r.fax,
-                          &r.vd, &r.vn, &r.yetkili, &r.kullaniciadi, &r.sifre, &r.mail, &r.kargoambar, &r.konu};
+    QString *targets[]
+        = { &r.idsi, &r.baslik, &r.firmaadi, &r.adres1, &r.adres2, &r.ilce, &r.sehir, &r.telefon, &r.fax,
+              &r.vd, &r.vn, &r.yetkili, &r.kullaniciadi, &r.sifre, &r.mail, &r.kargoambar, &r.konu };
     for (qsizetype i = 0; i < fields.size() && i < qsizetype(std::size(targets)); ++i)
         *targets[i] = fields[i];
     return r;
@@ -82,7 +85,10 @@ MailRequest mailRequest(const QString &method, const QStringList &fields)
 
 } // namespace
 
-ServerMethods::ServerMethods(StoragePool &pool) : m_storage(pool.acquire()) {}
+ServerMethods::ServerMethods(StoragePool &pool)
+    : m_storage(pool.acquire())
+{
+}
 
 std::unique_ptr<TSonucBilgisi> ServerMethods::BuyukGetir(const QString &idsi)
 {
@@ -137,8 +143,8 @@ RecordSet ServerMethods::Dravik(const QString &kod, std::unique_ptr<TSonucBilgis
     return db().searchStock(kod, carinoOf(bilgi.get()));
 }
 
-std::unique_ptr<TMobilStoklar> ServerMethods::MobilStokara(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi,
-                                                           qint32 neresi, qint32 nekadar)
+std::unique_ptr<TMobilStoklar> ServerMethods::MobilStokara(
+    const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi, qint32 neresi, qint32 nekadar)
 {
     return stockPage(db().searchStock(kod, carinoOf(bilgi.get())), neresi, nekadar);
 }
@@ -155,16 +161,16 @@ std::unique_ptr<TMobilStok> ServerMethods::MobilStokNoAra(qint32 stokno, std::un
     return item;
 }
 
-qint32 ServerMethods::MobilStokaraGeri(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi, qint32 neresi,
-                                       qint32 nekadar, RemoteCallback geri)
+qint32 ServerMethods::MobilStokaraGeri(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi,
+    qint32 neresi, qint32 nekadar, RemoteCallback geri)
 {
     Q_UNUSED(geri);
     return stockPage(db().searchStock(kod, carinoOf(bilgi.get())), neresi, nekadar)->Count();
 }
 
-std::unique_ptr<TMobilStoklar> ServerMethods::MobilStokaraAdimli(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi,
-                                                                 qint32 neresi, qint32 nekadar, qint32 ilk, qint32 Adet,
-                                                                 bool &kalan, qint32 &toplam)
+std::unique_ptr<TMobilStoklar> ServerMethods::MobilStokaraAdimli(const QString &kod,
+    std::unique_ptr<TSonucBilgisi> bilgi, qint32 neresi, qint32 nekadar, qint32 ilk, qint32 Adet, bool &kalan,
+    qint32 &toplam)
 {
     Q_UNUSED(neresi);
     Q_UNUSED(nekadar);
@@ -252,8 +258,8 @@ RecordSet ServerMethods::SepetVer(qint32 carino)
 }
 
 qint32 ServerMethods::SepetEkle(std::unique_ptr<TSonucBilgisi> bilgim, qint32 carino, qint32 stokno,
-                                const QString &barkod, const QString &stokadi, double miktar, double kdv, double fiyat,
-                                double indirim, qint32 verenid, qint32 k)
+    const QString &barkod, const QString &stokadi, double miktar, double kdv, double fiyat, double indirim,
+    qint32 verenid, qint32 k)
 {
     Q_UNUSED(kdv);
     Q_UNUSED(verenid);
@@ -262,13 +268,14 @@ qint32 ServerMethods::SepetEkle(std::unique_ptr<TSonucBilgisi> bilgim, qint32 ca
     requireText(stokadi, limits::kStockName, u"Stok adı"_s);
     const Caller caller = authenticate(db(), bilgim.get());
     requireAccount(db(), caller, carino);
-    db().addToBasket({carino, stokno, miktar, caller.staff, fiyat, indirim, caller.user.sirano, caller.user.adi});
+    db().addToBasket(
+        { carino, stokno, miktar, caller.staff, fiyat, indirim, caller.user.sirano, caller.user.adi });
     return 1;
 }
 
 qint32 ServerMethods::SepetGuncelle(std::unique_ptr<TSonucBilgisi> bilgim, qint32 carino, qint32 stokno,
-                                    const QString &barkod, const QString &stokadi, double miktar, double kdv,
-                                    double fiyat, double indirim, qint32 verenid, qint32 _sepetsirano)
+    const QString &barkod, const QString &stokadi, double miktar, double kdv, double fiyat, double indirim,
+    qint32 verenid, qint32 _sepetsirano)
 {
     Q_UNUSED(stokno);
     Q_UNUSED(kdv);
@@ -277,11 +284,12 @@ qint32 ServerMethods::SepetGuncelle(std::unique_ptr<TSonucBilgisi> bilgim, qint3
     requireText(stokadi, limits::kStockName, u"Stok adı"_s);
     const Caller caller = authenticate(db(), bilgim.get());
     requireAccount(db(), caller, carino);
-    db().changeBasketLine({carino, _sepetsirano, miktar, caller.staff, fiyat, indirim});
+    db().changeBasketLine({ carino, _sepetsirano, miktar, caller.staff, fiyat, indirim });
     return 1;
 }
 
-qint32 ServerMethods::SepetSatirSil(std::unique_ptr<TSonucBilgisi> bilgi, qint32 satirno, const QString &aciklamam)
+qint32 ServerMethods::SepetSatirSil(
+    std::unique_ptr<TSonucBilgisi> bilgi, qint32 satirno, const QString &aciklamam)
 {
     requireText(aciklamam, limits::kText + limits::kBarcode + 1, u"Açıklama"_s);
     const Caller caller = authenticate(db(), bilgi.get());
@@ -312,14 +320,14 @@ RecordSet ServerMethods::KargolarVer(qint32 gn)
     return db().cargoCompanies(gn);
 }
 
-bool ServerMethods::SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qint32 _carino, qint32 _teslim, qint32 _kargo,
-                                  const QString &_aciklama, qint32 _verenid, qint32 _kargoyeni)
+bool ServerMethods::SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qint32 _carino, qint32 _teslim,
+    qint32 _kargo, const QString &_aciklama, qint32 _verenid, qint32 _kargoyeni)
 {
     Q_UNUSED(_verenid);
     const Caller caller = authenticate(db(), BB.get());
     requireAccount(db(), caller, _carino);
     return db()
-        .saveOrder({_carino, _teslim, _kargo, _kargoyeni, _aciklama, caller.user.sirano, caller.user.adi})
+        .saveOrder({ _carino, _teslim, _kargo, _kargoyeni, _aciklama, caller.user.sirano, caller.user.adi })
         .has_value();
 }
 
@@ -382,7 +390,7 @@ RecordSet ServerMethods::BakiyelerVer(qint32 carino)
 }
 
 qint32 ServerMethods::BakiyeDuzenle(std::unique_ptr<TSonucBilgisi> k, qint32 stokno, qint32 sepetsirano,
-                                    qint32 siparissirano, double Adet, double Bakiye, const QString &barkod)
+    qint32 siparissirano, double Adet, double Bakiye, const QString &barkod)
 {
     Q_UNUSED(stokno);
     Q_UNUSED(sepetsirano);
@@ -391,12 +399,12 @@ qint32 ServerMethods::BakiyeDuzenle(std::unique_ptr<TSonucBilgisi> k, qint32 sto
     requireText(barkod, limits::kBarcode, u"Barkod"_s);
     const Caller caller = authenticate(db(), k.get());
     requireAccount(db(), caller, k->CARINO());
-    db().cancelBalance({k->CARINO(), siparissirano, 0, 0, 0});
+    db().cancelBalance({ k->CARINO(), siparissirano, 0, 0, 0 });
     return 1;
 }
 
 qint32 ServerMethods::BakiyeDegistir(std::unique_ptr<TSonucBilgisi> k, qint32 stokno, qint32 sepetsirano,
-                                     qint32 siparissirano, double Adet, double Bakiye, const QString &barkod)
+    qint32 siparissirano, double Adet, double Bakiye, const QString &barkod)
 {
     Q_UNUSED(stokno);
     Q_UNUSED(sepetsirano);
@@ -404,13 +412,12 @@ qint32 ServerMethods::BakiyeDegistir(std::unique_ptr<TSonucBilgisi> k, qint32 st
     requireText(barkod, limits::kBarcode, u"Barkod"_s);
     const Caller caller = authenticate(db(), k.get());
     requireAccount(db(), caller, k->CARINO());
-    db().changeBalance({k->CARINO(), siparissirano, Bakiye, 0, 0});
+    db().changeBalance({ k->CARINO(), siparissirano, Bakiye, 0, 0 });
     return 1;
 }
 
 qint32 ServerMethods::BakiyeFiyatDegistir(std::unique_ptr<TSonucBilgisi> k, qint32 stokno, qint32 sepetsirano,
-                                          qint32 siparissirano, double Adet, double Bakiye, const QString &barkod,
-                                          double fiyat, double ind)
+    qint32 siparissirano, double Adet, double Bakiye, const QString &barkod, double fiyat, double ind)
 {
     Q_UNUSED(stokno);
     Q_UNUSED(sepetsirano);
@@ -421,7 +428,7 @@ qint32 ServerMethods::BakiyeFiyatDegistir(std::unique_ptr<TSonucBilgisi> k, qint
     if (caller.user.musteriTipi != 2)
         throw StorageError(u"Fiyat değiştirme yetkiniz yok"_s);
     requireAccount(db(), caller, k->CARINO());
-    db().changeBalancePrice({k->CARINO(), siparissirano, 0, fiyat, ind});
+    db().changeBalancePrice({ k->CARINO(), siparissirano, 0, fiyat, ind });
     return 1;
 }
 
@@ -550,25 +557,24 @@ std::unique_ptr<TMobilCariBilgisi> ServerMethods::MobilCariBilgisiGetir(qint32 s
 }
 
 qint32 ServerMethods::MailGonserCari(const QString &idsi, const QString &baslik, const QString &firmaadi,
-                                     const QString &adres1, const QString &adres2, const QString &ilce,
-                                     const QString &sehir, const QString &telefon, const QString &fax, const QString &vd,
-                                     const QString &vn, const QString &yetkili, const QString &kullaniciadi,
-                                     const QString &sifre, const QString &mail, const QString &kargoambar)
+    const QString &adres1, const QString &adres2, const QString &ilce, const QString &sehir,
+    const QString &telefon, const QString &fax, const QString &vd, const QString &vn, const QString &yetkili,
+    const QString &kullaniciadi, const QString &sifre, const QString &mail, const QString &kargoambar)
 {
-    return db().storeMail(mailRequest(u"MailGonserCari"_s, {idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon,
-                                                             fax, vd, vn, yetkili, kullaniciadi, sifre, mail, kargoambar}));
+    return db().storeMail(mailRequest(u"MailGonserCari"_s,
+        { idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn, yetkili, kullaniciadi,
+            sifre, mail, kargoambar }));
 }
 
-qint32 ServerMethods::MailGonserCariNormal(const QString &idsi, const QString &baslik, const QString &firmaadi,
-                                           const QString &adres1, const QString &adres2, const QString &ilce,
-                                           const QString &sehir, const QString &telefon, const QString &fax,
-                                           const QString &vd, const QString &vn, const QString &yetkili,
-                                           const QString &kullaniciadi, const QString &sifre, const QString &mail,
-                                           const QString &kargoambar, const QString &konu)
+qint32 ServerMethods::MailGonserCariNormal(const QString &idsi, const QString &baslik,
+    const QString &firmaadi, const QString &adres1, const QString &adres2, const QString &ilce,
+    const QString &sehir, const QString &telefon, const QString &fax, const QString &vd, const QString &vn,
+    const QString &yetkili, const QString &kullaniciadi, const QString &sifre, const QString &mail,
+    const QString &kargoambar, const QString &konu)
 {
     return db().storeMail(mailRequest(u"MailGonserCariNormal"_s,
-                                      {idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn,
-                                       yetkili, kullaniciadi, sifre, mail, kargoambar, konu}));
+        { idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn, yetkili, kullaniciadi,
+            sifre, mail, kargoambar, konu }));
 }
 
 RecordSet ServerMethods::CariAra(std::unique_ptr<TSonucBilgisi> bil, const QString &aranan)
@@ -591,9 +597,8 @@ std::unique_ptr<TTusSonuclari> ServerMethods::TusSonuclariVer(std::unique_ptr<TS
     return counts;
 }
 
-std::unique_ptr<WireStream> ServerMethods::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint32 carino,
-                                                       const QString &saticiadi, double tarih1, double tarih2,
-                                                       qint64 &size)
+std::unique_ptr<WireStream> ServerMethods::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno,
+    qint32 carino, const QString &saticiadi, double tarih1, double tarih2, qint64 &size)
 {
     Q_UNUSED(bolum);
     Q_UNUSED(idno);
@@ -614,8 +619,8 @@ RecordSet ServerMethods::DuyuruVer2()
     return screensTable(db().announcements());
 }
 
-qint32 ServerMethods::BalonGetir2(qint32 carino, qint32 &sepet, qint32 &yenistok, qint32 &kampnayali, qint32 &duyuru,
-                                  qint32 &Bakiye, qint32 &dosya)
+qint32 ServerMethods::BalonGetir2(qint32 carino, qint32 &sepet, qint32 &yenistok, qint32 &kampnayali,
+    qint32 &duyuru, qint32 &Bakiye, qint32 &dosya)
 {
     const RecordSet c = db().counters(carino);
     sepet = c.int32(0, 0);
@@ -652,8 +657,8 @@ std::unique_ptr<WireStream> ServerMethods::DosyaIndir(qint64 &size)
     return bytesStream(QByteArray(), size);
 }
 
-std::unique_ptr<WireStream> ServerMethods::BelgeIndir2(qint32 sirano, qint64 &size, QString &adi,
-                                                        std::unique_ptr<TSonucBilgisi> bilgi)
+std::unique_ptr<WireStream> ServerMethods::BelgeIndir2(
+    qint32 sirano, qint64 &size, QString &adi, std::unique_ptr<TSonucBilgisi> bilgi)
 {
     Q_UNUSED(bilgi);
     return BelgeIndir(sirano, size, adi);
@@ -684,13 +689,16 @@ void ServerMethods::CikisGonder(std::unique_ptr<TSonucBilgisi> bilgi)
     db().logEvent(caller.user.sirano, u"Çıkış"_s);
 }
 
-RecordSet ServerMethods::RaporAlinanSiparisler(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1, double tarih2)
+RecordSet ServerMethods::RaporAlinanSiparisler(
+    std::unique_ptr<TSonucBilgisi> bilgi, double tarih1, double tarih2)
 {
     const Caller caller = authenticate(db(), bilgi.get());
-    return db().ordersBetween(dateFromDays(tarih1), dateFromDays(tarih2), caller.staff ? 0 : caller.user.carino);
+    return db().ordersBetween(
+        dateFromDays(tarih1), dateFromDays(tarih2), caller.staff ? 0 : caller.user.carino);
 }
 
-RecordSet ServerMethods::RaporEnCokSatilanStoklar(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1, double tarih2)
+RecordSet ServerMethods::RaporEnCokSatilanStoklar(
+    std::unique_ptr<TSonucBilgisi> bilgi, double tarih1, double tarih2)
 {
     requireStaff(authenticate(db(), bilgi.get()));
     return db().bestSellers(dateFromDays(tarih1), dateFromDays(tarih2));

@@ -17,7 +17,7 @@ Caller authenticate(Storage &storage, const TSonucBilgisi *session)
         throw StorageError(u"Oturum bilgisi geçersiz"_s);
     if (user->aktif != 1)
         throw StorageError(u"Kullanıcı aktif değil"_s);
-    return {*user, isStaff(user->musteriTipi, user->cariKod)};
+    return { *user, isStaff(user->musteriTipi, user->cariKod) };
 }
 
 void requireAccount(Storage &storage, const Caller &caller, int carino)

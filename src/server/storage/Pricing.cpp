@@ -16,8 +16,8 @@ LineAmounts lineAmounts(double miktar, double birimFiyat, double indirimOrani, d
     return a;
 }
 
-AccountPrice accountPrice(double stokFiyat, bool kampanyali, double kampanyaFiyati, double indirim, int kdv,
-                          int musteriTipi)
+AccountPrice accountPrice(
+    double stokFiyat, bool kampanyali, double kampanyaFiyati, double indirim, int kdv, int musteriTipi)
 {
     AccountPrice p;
     p.eskiFiyat = stokFiyat;
@@ -41,12 +41,19 @@ QString searchKey(QStringView text)
     for (QChar qc : text) {
         char16_t c = qc.unicode();
         switch (c) {
-        case u'\u00E7': case u'\u00C7': c = u'C'; break;
-        case u'\u011F': case u'\u011E': c = u'G'; break;
-        case u'\u0131': case u'\u0130': case u'i': c = u'I'; break;
-        case u'\u00F6': case u'\u00D6': c = u'O'; break;
-        case u'\u015F': case u'\u015E': c = u'S'; break;
-        case u'\u00FC': case u'\u00DC': c = u'U'; break;
+        case u'\u00E7':
+        case u'\u00C7': c = u'C'; break;
+        case u'\u011F':
+        case u'\u011E': c = u'G'; break;
+        case u'\u0131':
+        case u'\u0130':
+        case u'i': c = u'I'; break;
+        case u'\u00F6':
+        case u'\u00D6': c = u'O'; break;
+        case u'\u015F':
+        case u'\u015E': c = u'S'; break;
+        case u'\u00FC':
+        case u'\u00DC': c = u'U'; break;
         default:
             if (QChar(c).isLetterOrNumber())
                 c = QChar(c).toUpper().unicode();

@@ -8,12 +8,12 @@ namespace morvex::server {
 // Amounts of one basket or order line, each rounded to kuruş (halves away from zero).
 struct LineAmounts
 {
-    double tutar = 0;         // quantity x unit price
-    double indirimTutar = 0;  // discount on tutar
-    double netTutar = 0;      // tutar - discount
+    double tutar = 0; // quantity x unit price
+    double indirimTutar = 0; // discount on tutar
+    double netTutar = 0; // tutar - discount
     double netBirimFiyat = 0; // unit price after discount
-    double vergiTutari = 0;   // VAT on netTutar
-    double kdvliTutar = 0;    // netTutar + VAT
+    double vergiTutari = 0; // VAT on netTutar
+    double kdvliTutar = 0; // netTutar + VAT
 };
 
 LineAmounts lineAmounts(double miktar, double birimFiyat, double indirimOrani, double kdvOrani);
@@ -31,8 +31,8 @@ struct AccountPrice
     int kampanyali = 0;
 };
 
-AccountPrice accountPrice(double stokFiyat, bool kampanyali, double kampanyaFiyati, double indirim, int kdv,
-                          int musteriTipi);
+AccountPrice accountPrice(
+    double stokFiyat, bool kampanyali, double kampanyaFiyati, double indirim, int kdv, int musteriTipi);
 
 // Search text in the catalogue's form: Turkish letters folded to their base capitals (as the
 // client's search box maps them), every other character upper-cased, punctuation to blanks.

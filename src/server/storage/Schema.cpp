@@ -145,9 +145,10 @@ void checkSchema(SqliteDatabase &db)
     const int found = version.step() ? version.int32(0) : 0;
     version.reset();
     if (found != kSchemaVersion)
-        throw StorageError(u"Veritabanı bu sunucunun değil (şema sürümü %1, beklenen %2); --init-demo ile oluşturun"_s
-                               .arg(found)
-                               .arg(kSchemaVersion));
+        throw StorageError(
+            u"Veritabanı bu sunucunun değil (şema sürümü %1, beklenen %2); --init-demo ile oluşturun"_s
+                .arg(found)
+                .arg(kSchemaVersion));
 }
 
 } // namespace morvex::server

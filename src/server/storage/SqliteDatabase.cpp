@@ -81,7 +81,7 @@ void setTextUtf8(RecordSet &set, int row, int column, std::string_view utf8, std
             }
             cp = (cp << 6) | (c & 0x3f);
         }
-        const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        const char32_t least[] = { 0, 0x80, 0x800, 0x10000 };
         if (cp < least[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
             set.setText(row, column, QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
             return;
@@ -97,7 +97,11 @@ void setTextUtf8(RecordSet &set, int row, int column, std::string_view utf8, std
     set.setText(row, column, QStringView(scratch.data(), qsizetype(scratch.size())));
 }
 
-SqliteStatement::SqliteStatement(SqliteDatabase &db, sqlite3_stmt *statement) : m_db(db), m_statement(statement) {}
+SqliteStatement::SqliteStatement(SqliteDatabase &db, sqlite3_stmt *statement)
+    : m_db(db)
+    , m_statement(statement)
+{
+}
 
 SqliteStatement::~SqliteStatement()
 {
@@ -107,7 +111,8 @@ SqliteStatement::~SqliteStatement()
 SqliteStatement &SqliteStatement::bind(int index, const QString &value)
 {
     const QByteArray utf8 = value.toUtf8();
-    if (sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    if (sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT)
+        != SQLITE_OK)
         m_db.fail("bind");
     return *this;
 }
@@ -128,7 +133,8 @@ SqliteStatement &SqliteStatement::bind(int index, double value)
 
 SqliteStatement &SqliteStatement::bind(int index, const QByteArray &value)
 {
-    if (sqlite3_bind_blob(m_statement, index, value.constData(), int(value.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    if (sqlite3_bind_blob(m_statement, index, value.constData(), int(value.size()), SQLITE_TRANSIENT)
+        != SQLITE_OK)
         m_db.fail("bind");
     return *this;
 }
@@ -154,8 +160,7 @@ bool SqliteStatement::step()
 
 void SqliteStatement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
     reset();
 }
 
@@ -179,7 +184,8 @@ QString SqliteStatement::text(int column) const
 std::string_view SqliteStatement::utf8(int column) const
 {
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    return data ? std::string_view(data, std::size_t(sqlite3_column_bytes(m_statement, column))) : std::string_view();
+    return data ? std::string_view(data, std::size_t(sqlite3_column_bytes(m_statement, column)))
+                : std::string_view();
 }
 
 qint64 SqliteStatement::int64(int column) const
@@ -224,7 +230,8 @@ void SqliteStatement::fillInto(RecordSet &set, ResultShape shape)
             throw std::logic_error("query column count differs from its result shape");
         for (int i = 0; i < columnCount(); ++i) {
             if (columnName(i) != columns[std::size_t(i)].name)
-                throw std::logic_error("query column " + columnName(i).toStdString() + " differs from its shape");
+                throw std::logic_error(
+                    "query column " + columnName(i).toStdString() + " differs from its shape");
         }
         m_checkedShape = true;
     }
@@ -307,10 +314,12 @@ int SqliteDatabase::changes() const
 
 void SqliteDatabase::fail(const char *what) const
 {
-    throw StorageError(u"Veritabanı hatası (%1): %2"_s.arg(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(m_db))));
+    throw StorageError(u"Veritabanı hatası (%1): %2"_s.arg(
+        QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
-SqliteTransaction::SqliteTransaction(SqliteDatabase &db) : m_db(db)
+SqliteTransaction::SqliteTransaction(SqliteDatabase &db)
+    : m_db(db)
 {
     m_db.exec("BEGIN IMMEDIATE");
 }

@@ -35,8 +35,7 @@ public:
     SqliteStatement &bind(int index, const QByteArray &value);
     SqliteStatement &bindNull(int index);
     // Binds every argument in order, starting at 1.
-    template <class... Args>
-    SqliteStatement &bindAll(const Args &...args)
+    template <class... Args> SqliteStatement &bindAll(const Args &...args)
     {
         int i = 0;
         (bind(++i, args), ...);
@@ -44,7 +43,7 @@ public:
     }
 
     bool step(); // true when a row is available
-    void run();  // steps to the end, for statements without rows
+    void run(); // steps to the end, for statements without rows
     void reset();
 
     bool isNull(int column) const;

@@ -81,8 +81,8 @@ public:
     SqliteDatabase &database() { return m_db; }
 
 private:
-    RecordSet stockRows(const QString &sql, ResultShape shape, const std::vector<QString> &texts, int carino,
-                        int stokno = 0);
+    RecordSet stockRows(
+        const QString &sql, ResultShape shape, const std::vector<QString> &texts, int carino, int stokno = 0);
     RecordSet query(const char *sql, ResultShape shape, int argument);
     int customerType(int carino);
     void rewriteOrderLine(int stokharNo, double miktar, double kalan, double fiyat, double indirim);

@@ -6,12 +6,16 @@ namespace {
 constexpr std::size_t kMaxIdle = 16;
 }
 
-StoragePool::StoragePool(std::unique_ptr<StorageProvider> provider) : m_provider(std::move(provider)) {}
+StoragePool::StoragePool(std::unique_ptr<StorageProvider> provider)
+    : m_provider(std::move(provider))
+{
+}
 
 StoragePool::~StoragePool() = default;
 
 StoragePool::Lease::Lease(StoragePool &pool, std::unique_ptr<Storage> storage)
-    : m_pool(&pool), m_storage(std::move(storage))
+    : m_pool(&pool)
+    , m_storage(std::move(storage))
 {
 }
 

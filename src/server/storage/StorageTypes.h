@@ -15,7 +15,10 @@ class StorageError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
-    explicit StorageError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit StorageError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
 };
 
 // Order states as stored; the staff window asks for accounts by state + 1 (1 is the basket).

@@ -41,7 +41,8 @@ protected:
         const QString program = qEnvironmentVariable("MORVEX_BINARY_DIR") + u"/src/server/morvex-server"_s;
         const QString db = s_dir->filePath(u"demo.db"_s);
         QProcess init;
-        init.start(program, { u"--init-demo"_s, db, u"--stock"_s, u"200"_s, u"--register-identity"_s, kIdentity });
+        init.start(
+            program, { u"--init-demo"_s, db, u"--stock"_s, u"200"_s, u"--register-identity"_s, kIdentity });
         ASSERT_TRUE(init.waitForFinished(120000));
         ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
         s_port = freePort();

@@ -30,12 +30,11 @@ TEST_P(CatalogueLetterMapping, TurkishLetterBecomesItsLatinForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMappedLetter, CatalogueLetterMapping,
-                         ::testing::Values(MappingCase{ u'\u011f', u'g' }, MappingCase{ u'\u00fc', u'u' },
-                                           MappingCase{ u'\u015f', u's' }, MappingCase{ u'\u00f6', u'o' },
-                                           MappingCase{ u'\u00e7', u'c' }, MappingCase{ u'\u011e', u'G' },
-                                           MappingCase{ u'\u00dc', u'U' }, MappingCase{ u'\u015e', u'S' },
-                                           MappingCase{ u'\u0130', u'I' }, MappingCase{ u'\u00d6', u'O' },
-                                           MappingCase{ u'\u00c7', u'C' }, MappingCase{ u'\u0131', u'I' }));
+    ::testing::Values(MappingCase { u'\u011f', u'g' }, MappingCase { u'\u00fc', u'u' },
+        MappingCase { u'\u015f', u's' }, MappingCase { u'\u00f6', u'o' }, MappingCase { u'\u00e7', u'c' },
+        MappingCase { u'\u011e', u'G' }, MappingCase { u'\u00dc', u'U' }, MappingCase { u'\u015e', u'S' },
+        MappingCase { u'\u0130', u'I' }, MappingCase { u'\u00d6', u'O' }, MappingCase { u'\u00c7', u'C' },
+        MappingCase { u'\u0131', u'I' }));
 
 TEST(CatalogueLetterMapping, OtherCharactersPassUnchanged)
 {
@@ -49,9 +48,9 @@ TEST(CatalogueLetterMapping, OtherCharactersPassUnchanged)
 TEST(CatalogueLetterMapping, BoxHoldsTheMappedTextInUpperCase)
 {
     EXPECT_EQ(stockSearchBoxText(u"\u015f\u00f6\u011f\u00fc\u00e7"), u"SOGUC"_s);
-    EXPECT_EQ(stockSearchBoxText(u"\u0131\u0130i"), u"III"_s);           // ı, İ and a plain i
+    EXPECT_EQ(stockSearchBoxText(u"\u0131\u0130i"), u"III"_s); // ı, İ and a plain i
     EXPECT_EQ(stockSearchBoxText(u"fren balatas\u0131 "), u"FREN BALATASI "_s);
-    EXPECT_EQ(stockSearchBoxText(u"\u00e2"), u"\u00c2"_s);              // not mapped, only upper-cased
+    EXPECT_EQ(stockSearchBoxText(u"\u00e2"), u"\u00c2"_s); // not mapped, only upper-cased
 }
 
 TEST(CatalogueLetterMapping, GenuinePartBoxOnlyUpperCases)

@@ -13,7 +13,7 @@ struct TextCase
 {
     QString text;
     QString trimmed;
-    bool stock;   // starts a stock search
+    bool stock; // starts a stock search
     bool genuine; // starts a genuine-part search
 };
 
@@ -25,8 +25,8 @@ TEST(CatalogueSearchText, TrimsBlanksAndControlsAndChecksTheLength)
         { u"\t\r\n \u007f\u0085"_s, u""_s, false, false },
         { u"A"_s, u"A"_s, false, true },
         { u"AB"_s, u"AB"_s, false, true },
-        { u"  AB  "_s, u"AB"_s, false, true },      // two letters with blanks around: refused
-        { u" A B "_s, u"A B"_s, true, true },       // trimmed length 3: accepted
+        { u"  AB  "_s, u"AB"_s, false, true }, // two letters with blanks around: refused
+        { u" A B "_s, u"A B"_s, true, true }, // trimmed length 3: accepted
         { u"\tA\u0001B\n"_s, u"A\u0001B"_s, true, true }, // controls inside count
         { u"ABC"_s, u"ABC"_s, true, true },
         { u"\u00a0AB\u00a0"_s, u"\u00a0AB\u00a0"_s, true, true }, // a no-break space is not a blank here

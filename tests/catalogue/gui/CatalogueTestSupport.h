@@ -42,15 +42,19 @@ public:
 
     ~ReferenceServer() { stop(); }
 
-    static QString program() { return qEnvironmentVariable("MORVEX_BINARY_DIR") + u"/src/server/morvex-server"_s; }
+    static QString program()
+    {
+        return qEnvironmentVariable("MORVEX_BINARY_DIR") + u"/src/server/morvex-server"_s;
+    }
 
     bool create(int stockCount = 200)
     {
         m_db = m_dir.filePath(u"demo.db"_s);
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(program(), { u"--init-demo"_s, m_db, u"--stock"_s, QString::number(stockCount),
-                             u"--register-identity"_s, kIdentity });
+        p.start(program(),
+            { u"--init-demo"_s, m_db, u"--stock"_s, QString::number(stockCount), u"--register-identity"_s,
+                kIdentity });
         if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             qWarning("morvex-server --init-demo failed: %s", p.readAll().constData());
             return false;

@@ -78,7 +78,7 @@ private Q_SLOTS:
         QVERIFY(grid->isEnabled());
         QCOMPARE(grid->shownRowCount(), liste.rowCount());
         QCOMPARE(grid->footerText(grid->columnOf(u"KOD")), QString::number(liste.rowCount()));
-        const std::vector<int> widths{ 275, 429, 156, 172 };
+        const std::vector<int> widths { 275, 429, 156, 172 };
         for (int column = 0; column < 4; ++column)
             QCOMPARE(grid->columnWidth(column), widths[std::size_t(column)]);
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
         // The server refuses a search text over 100 characters after the connection opened.
         QVERIFY(search(QString(101, u'F')));
-        QCOMPARE(m_ui->boxes.texts(), QStringList{ QString::fromUtf16(MessageTexts::connectionFailure) });
+        QCOMPARE(m_ui->boxes.texts(), QStringList { QString::fromUtf16(MessageTexts::connectionFailure) });
         QCOMPARE(m_ui->boxes.shown.front().kind, MessageKind::Error);
         QCOMPARE(m_ui->pauses->count.load(), 0);
         QCOMPARE(m_ui->genuine()->orvexListe().rowCount(), rows);
@@ -151,7 +151,7 @@ private Q_SLOTS:
         m_ui->pointAt(freePort());
         QVERIFY(search(u"FREN"_s));
         QCOMPARE(m_ui->pauses->count.load(), kOpenerAttempts);
-        QCOMPARE(m_ui->boxes.texts(), QStringList{ QString::fromUtf16(MessageTexts::connectionFailure) });
+        QCOMPARE(m_ui->boxes.texts(), QStringList { QString::fromUtf16(MessageTexts::connectionFailure) });
         QCOMPARE(m_ui->genuine()->orvexListe().rowCount(), rows);
         QCOMPARE(m_ui->genuine()->grid()->shownRowCount(), rows);
     }

@@ -22,7 +22,7 @@ namespace morvex::test {
 
 namespace {
 
-const QString kFinds = u"FIAT"_s;      // matches part of the demo stock
+const QString kFinds = u"FIAT"_s; // matches part of the demo stock
 const QString kFindsNothing = u"QQZZXXQQ"_s;
 
 int sumOfVisibleWeights(const DataGrid *grid)
@@ -140,7 +140,7 @@ private Q_SLOTS:
         m_ui->araedit()->setText(text);
         QTest::keyClick(m_ui->araedit(), Qt::Key_Return);
 
-        QCOMPARE(m_ui->boxes.texts(), QStringList{ u"Lütfen en az 3 harf giriniz !"_s });
+        QCOMPARE(m_ui->boxes.texts(), QStringList { u"Lütfen en az 3 harf giriniz !"_s });
         QCOMPARE(m_ui->boxes.shown.front().kind, MessageKind::Warning);
         QCOMPARE(m_ui->boxes.shown.front().buttons, MessageButtons(MessageButton::Ok));
         QVERIFY(!m_ui->stock()->isSearching());
@@ -166,7 +166,7 @@ private Q_SLOTS:
         m_ui->boxes.shown.clear();
         m_ui->pointAt(m_server.port());
         QVERIFY(m_ui->searchAndWait(u"  "_s + QString(98, u'A') + u"  "_s));
-        QCOMPARE(m_ui->boxes.texts(), QStringList{ QString::fromUtf16(MessageTexts::connectionFailure) });
+        QCOMPARE(m_ui->boxes.texts(), QStringList { QString::fromUtf16(MessageTexts::connectionFailure) });
         m_ui->boxes.shown.clear();
         QVERIFY(m_ui->searchAndWait(u" "_s + QString(98, u'A') + u" "_s));
         QVERIFY(m_ui->boxes.shown.isEmpty());
@@ -343,9 +343,9 @@ private Q_SLOTS:
         actions[2]->trigger();
         actions[4]->trigger();
         QCOMPARE(m_ui->boxes.texts(),
-                 (QStringList{ cataloguetexts::missingWindow(cataloguetexts::stockDetailWindow()),
-                               cataloguetexts::missingWindow(cataloguetexts::orderBalancesWindow()),
-                               cataloguetexts::missingWindow(cataloguetexts::itemOrdersWindow()) }));
+            (QStringList { cataloguetexts::missingWindow(cataloguetexts::stockDetailWindow()),
+                cataloguetexts::missingWindow(cataloguetexts::orderBalancesWindow()),
+                cataloguetexts::missingWindow(cataloguetexts::itemOrdersWindow()) }));
 
         QList<int> detailStokno;
         QList<int> orderStokno;
@@ -376,10 +376,10 @@ private Q_SLOTS:
         QCOMPARE(tab->grid()->focusedRow(), last);
 
         actions[0]->trigger();
-        QCOMPARE(detailStokno, QList<int>{ stok.int32(last, keyField) });
+        QCOMPARE(detailStokno, QList<int> { stok.int32(last, keyField) });
         QCOMPARE(stok.currentRow(), last);
         actions[4]->trigger();
-        QCOMPARE(orderStokno, QList<int>{ stok.int32(last, keyField) });
+        QCOMPARE(orderStokno, QList<int> { stok.int32(last, keyField) });
         actions[2]->trigger();
         QCOMPARE(balances, 1);
 
@@ -457,7 +457,7 @@ private Q_SLOTS:
         QVERIFY(m_ui->searchAndWait(kFinds));
 
         QCOMPARE(m_ui->pauses->count.load(), kOpenerAttempts);
-        QCOMPARE(m_ui->boxes.texts(), QStringList{ QString::fromUtf16(MessageTexts::connectionFailure) });
+        QCOMPARE(m_ui->boxes.texts(), QStringList { QString::fromUtf16(MessageTexts::connectionFailure) });
         QCOMPARE(m_ui->boxes.shown.front().kind, MessageKind::Error);
         QCOMPARE(m_ui->boxes.shown.front().buttons, MessageButtons(MessageButton::Ok));
         QCOMPARE(m_ui->stock()->stok().rowCount(), 0);

@@ -29,8 +29,9 @@ QImage decode(const QByteArray &bytes, const char *format)
 
 bool near(QRgb actual, Rgb expected, int tolerance)
 {
-    return std::abs(qRed(actual) - expected.r) <= tolerance && std::abs(qGreen(actual) - expected.g) <= tolerance &&
-           std::abs(qBlue(actual) - expected.b) <= tolerance;
+    return std::abs(qRed(actual) - expected.r) <= tolerance
+        && std::abs(qGreen(actual) - expected.g) <= tolerance
+        && std::abs(qBlue(actual) - expected.b) <= tolerance;
 }
 
 QString runTool(const QString &program, const QStringList &arguments)
@@ -46,8 +47,9 @@ QString runTool(const QString &program, const QStringList &arguments)
 
 TEST(ServerJpegWriter, DecodesToTheDrawnPictureAtOddSizes)
 {
-    const Rgb red{220, 30, 40}, blue{20, 60, 200}, white{255, 255, 255};
-    for (const auto &[w, h] : {std::pair{67, 45}, std::pair{8, 8}, std::pair{1, 1}, std::pair{600, 400}}) {
+    const Rgb red { 220, 30, 40 }, blue { 20, 60, 200 }, white { 255, 255, 255 };
+    for (const auto &[w, h] :
+        { std::pair { 67, 45 }, std::pair { 8, 8 }, std::pair { 1, 1 }, std::pair { 600, 400 } }) {
         Raster raster(w, h, white);
         raster.fillRect(0, 0, std::max(1, w / 2), h, red);
         if (w >= 8)
@@ -71,7 +73,7 @@ TEST(ServerJpegWriter, HighQualityNoiseStaysDecodable)
     Raster raster(64, 48);
     for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 64; ++x)
-            raster.setPixel(x, y, {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random())});
+            raster.setPixel(x, y, { std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()) });
     }
     const QImage image = decode(encodeJpeg(raster, 100), "jpeg");
     ASSERT_FALSE(image.isNull());
@@ -80,12 +82,12 @@ TEST(ServerJpegWriter, HighQualityNoiseStaysDecodable)
 
 TEST(ServerGifWriter, AnimatesEveryFrameWithExactCubeColours)
 {
-    const Rgb colours[] = {{255, 0, 0}, {0, 153, 51}, {0, 0, 255}};
+    const Rgb colours[] = { { 255, 0, 0 }, { 0, 153, 51 }, { 0, 0, 255 } };
     std::vector<Raster> frames;
     for (const Rgb &c : colours) {
-        Raster frame(405, 70, {255, 255, 255});
+        Raster frame(405, 70, { 255, 255, 255 });
         frame.fillRect(10, 10, 100, 50, c);
-        frame.drawText(150, 20, u"ORVEX ŞİŞLİ", 3, {0, 0, 0});
+        frame.drawText(150, 20, u"ORVEX ŞİŞLİ", 3, { 0, 0, 0 });
         frames.push_back(frame);
     }
     const QByteArray gif = encodeAnimatedGif(frames, 50);
@@ -102,7 +104,7 @@ TEST(ServerGifWriter, AnimatesEveryFrameWithExactCubeColours)
         ASSERT_LT(count, 3);
         EXPECT_EQ(frame.size(), QSize(405, 70));
         EXPECT_TRUE(near(frame.pixel(50, 30), colours[count], 0));
-        EXPECT_TRUE(near(frame.pixel(400, 65), {255, 255, 255}, 0));
+        EXPECT_TRUE(near(frame.pixel(400, 65), { 255, 255, 255 }, 0));
         EXPECT_EQ(reader.nextImageDelay(), 500);
         ++count;
     }
@@ -115,10 +117,11 @@ TEST(ServerGifWriter, NoisyFrameSurvivesDictionaryResets)
     Raster frame(300, 200);
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 300; ++x)
-            frame.setPixel(x, y, {std::uint8_t(51 * (random() % 6)), std::uint8_t(51 * (random() % 6)),
-                                  std::uint8_t(51 * (random() % 6))});
+            frame.setPixel(x, y,
+                { std::uint8_t(51 * (random() % 6)), std::uint8_t(51 * (random() % 6)),
+                    std::uint8_t(51 * (random() % 6)) });
     }
-    const QImage image = decode(encodeAnimatedGif({frame}, 10), "gif");
+    const QImage image = decode(encodeAnimatedGif({ frame }, 10), "gif");
     ASSERT_FALSE(image.isNull());
     int mismatches = 0;
     for (int y = 0; y < 200; ++y) {
@@ -141,11 +144,11 @@ TEST(ServerPdfWriter, PopplerReadsPagesAndTurkishText)
     file.write(writeTextPdf(u"Cari Özeti - ĞÜŞİÖÇ ğüşıöç"_s, lines));
     file.close();
 
-    const QString info = runTool(u"pdfinfo"_s, {path});
+    const QString info = runTool(u"pdfinfo"_s, { path });
     EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+3\\n"_s))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(u"PDF version:\\s+1\\.4"_s))) << info.toStdString();
     EXPECT_TRUE(info.contains(u"Cari Özeti - ĞÜŞİÖÇ ğüşıöç"_s)) << info.toStdString();
-    const QString text = runTool(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+    const QString text = runTool(u"pdftotext"_s, { u"-layout"_s, path, u"-"_s });
     EXPECT_TRUE(text.contains(u"Cari Özeti - ĞÜŞİÖÇ ğüşıöç"_s)) << text.left(300).toStdString();
     EXPECT_TRUE(text.contains(u"Satır 1: Çağrı Işık, Şişli (İstanbul) 12,50 € \\ yedek"_s));
     EXPECT_TRUE(text.contains(u"Satır 150:"_s));

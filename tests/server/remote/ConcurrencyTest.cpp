@@ -38,7 +38,7 @@ TEST(ServerConcurrency, TwentyClientsEditOneBasketAtOnce)
     ServerHarness server;
     const TSonucBilgisi session = server.session(u"DEMO-BAYI0"_s);
     const int sharedItem = 7;
-    std::atomic<int> failures{0};
+    std::atomic<int> failures { 0 };
     std::vector<std::thread> clients;
     for (int t = 0; t < kClients; ++t) {
         clients.emplace_back([&, t] {
@@ -91,7 +91,8 @@ TEST(ServerConcurrency, AStalledClientDoesNotHoldUpTheOthers)
     QTcpSocket stalled;
     stalled.connectToHost(u"127.0.0.1"_s, server.port());
     ASSERT_TRUE(stalled.waitForConnected(5000));
-    stalled.write(QByteArray("\x05\x05\x05\x05\x05", 5) + "{\"method\":\"prepare\",\"params\":[-1,false,\"Data");
+    stalled.write(
+        QByteArray("\x05\x05\x05\x05\x05", 5) + "{\"method\":\"prepare\",\"params\":[-1,false,\"Data");
     ASSERT_TRUE(stalled.waitForBytesWritten(5000));
 
     auto connection = server.connect();
@@ -106,15 +107,17 @@ TEST(ServerConcurrency, AStalledClientDoesNotHoldUpTheOthers)
 class HangUpRelay
 {
 public:
-    explicit HangUpRelay(quint16 serverPort) : m_serverPort(serverPort)
+    explicit HangUpRelay(quint16 serverPort)
+        : m_serverPort(serverPort)
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(m_listen, 1) != 0 ||
-            ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(m_listen, 1) != 0
+            || ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&address), &length) != 0)
             throw std::runtime_error("relay cannot listen");
         m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { run(); });
@@ -131,7 +134,7 @@ private:
     {
         const int client = ::accept(m_listen, nullptr, nullptr);
         const int upstream = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(m_serverPort);
@@ -144,7 +147,7 @@ private:
         char buffer[65536];
         bool hangUp = false;
         while (!hangUp) {
-            pollfd fds[] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
+            pollfd fds[] = { { client, POLLIN, 0 }, { upstream, POLLIN, 0 } };
             if (::poll(fds, 2, 10000) <= 0)
                 break;
             if (fds[0].revents) {
@@ -213,9 +216,10 @@ TEST(ServerConcurrency, AClientThatVanishesMidCallLeavesTheDatabaseConsistent)
     }
     storage.database().exec("COMMIT");
     auto &db = server.storage().database();
-    server::SqliteStatement &orphans = db.prepare(
-        "SELECT (SELECT count(*) FROM siparis o WHERE NOT EXISTS (SELECT 1 FROM siparis_satir l WHERE l.idno = o.idno)), "
-        "(SELECT count(*) FROM siparis_satir l JOIN sepet b ON b.sirano = l.sepetsirano)");
+    server::SqliteStatement &orphans
+        = db.prepare("SELECT (SELECT count(*) FROM siparis o WHERE NOT EXISTS (SELECT 1 FROM siparis_satir l "
+                     "WHERE l.idno = o.idno)), "
+                     "(SELECT count(*) FROM siparis_satir l JOIN sepet b ON b.sirano = l.sepetsirano)");
     ASSERT_TRUE(orphans.step());
     EXPECT_EQ(orphans.int32(0), 0) << "an order without lines";
     EXPECT_EQ(orphans.int32(1), 0) << "a line both ordered and still in the basket";

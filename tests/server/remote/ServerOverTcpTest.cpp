@@ -66,7 +66,7 @@ class ServerOverTcp : public ::testing::Test
 protected:
     ServerHarness server;
     std::unique_ptr<DataSnapConnection> connection = server.connect();
-    TServerMethods1Client proxy{*connection};
+    TServerMethods1Client proxy { *connection };
     TSonucBilgisi dealer = server.session(kDealerId);
 };
 
@@ -81,10 +81,14 @@ TEST_F(ServerOverTcp, LoginRecordFollowsTheComputerIdentity)
         int aktif;
         int version;
     } cases[] = {
-        {u"DEMO-BAYI0"_s, u"BAYI0"_s, 0, 1, 15},         {u"DEMO-PERSONEL1"_s, u"PERSONEL1"_s, 1, 1, 15},
-        {u"DEMO-PERSONEL2"_s, u"PERSONEL2"_s, 2, 1, 15}, {u"DEMO-BAYI3"_s, u"BAYI3"_s, 3, 1, 15},
-        {u"DEMO-BAYI4"_s, u"BAYI4"_s, 4, 1, 15},         {u"DEMO-BOLGE"_s, u"BOLGE"_s, 3, 1, 15},
-        {u"DEMO-PASIF"_s, u"PASIF"_s, 0, 0, 15},         {u"DEMO-ESKI"_s, u"ESKI"_s, 0, 1, 16},
+        { u"DEMO-BAYI0"_s, u"BAYI0"_s, 0, 1, 15 },
+        { u"DEMO-PERSONEL1"_s, u"PERSONEL1"_s, 1, 1, 15 },
+        { u"DEMO-PERSONEL2"_s, u"PERSONEL2"_s, 2, 1, 15 },
+        { u"DEMO-BAYI3"_s, u"BAYI3"_s, 3, 1, 15 },
+        { u"DEMO-BAYI4"_s, u"BAYI4"_s, 4, 1, 15 },
+        { u"DEMO-BOLGE"_s, u"BOLGE"_s, 3, 1, 15 },
+        { u"DEMO-PASIF"_s, u"PASIF"_s, 0, 0, 15 },
+        { u"DEMO-ESKI"_s, u"ESKI"_s, 0, 1, 16 },
     };
     for (const auto &c : cases) {
         auto s = proxy.BuyukGetir(c.id);
@@ -142,7 +146,8 @@ TEST_F(ServerOverTcp, BasketCallsChangeTheStoredBasket)
     RecordSet basket = server.storage().basket(kDealer);
     ASSERT_EQ(basket.rowCount(), before + 1);
     const int line = integer(basket, rowWith(basket, u"STOKNO", 77), u"SIRANO");
-    EXPECT_GT(real(basket, rowWith(basket, u"STOKNO", 77), u"BIRIMFIYAT"), 1.0) << "the dealer's price is not taken";
+    EXPECT_GT(real(basket, rowWith(basket, u"STOKNO", 77), u"BIRIMFIYAT"), 1.0)
+        << "the dealer's price is not taken";
     EXPECT_EQ(basket.text(rowWith(basket, u"STOKNO", 77), col(basket, u"VEREN")), u"BAYI0"_s);
 
     EXPECT_EQ(proxy.SepetGuncelle(copyOf(dealer), kDealer, 0, u"x"_s, u"y"_s, 6, 18, 1, 0, 3, line), 1);
@@ -166,7 +171,9 @@ TEST_F(ServerOverTcp, BadBasketCallsAreRefusedWithAClearErrorAndStoreNothing)
     forged.setSIFRE(u"9999"_s);
     TSonucBilgisi stranger = dealer;
     stranger.setBILGISAYARID(u"BASKA-PC"_s);
-    const auto lines = [&] { return server.storage().basket(kDealer).rowCount() * 1000 + server.storage().basket(4).rowCount(); };
+    const auto lines = [&] {
+        return server.storage().basket(kDealer).rowCount() * 1000 + server.storage().basket(4).rowCount();
+    };
     const int stored = lines();
     const struct
     {
@@ -174,24 +181,30 @@ TEST_F(ServerOverTcp, BadBasketCallsAreRefusedWithAClearErrorAndStoreNothing)
         std::function<void()> call;
         QString message;
     } cases[] = {
-        {"zero quantity", [&] { proxy.SepetEkle(copyOf(dealer), kDealer, 77, {}, {}, 0, 18, 1, 0, 3, 0); },
-         u"Miktar sıfırdan büyük olmalıdır"_s},
-        {"negative change", [&] { proxy.SepetGuncelle(copyOf(other), 4, 0, {}, {}, -1, 18, 1, 0, 4, otherLine); },
-         u"Miktar sıfırdan büyük olmalıdır"_s},
-        {"line of another account", [&] { proxy.SepetGuncelle(copyOf(dealer), kDealer, 0, {}, {}, 2, 18, 1, 0, 3, otherLine); },
-         u"Sepet satırı bulunamadı: %1"_s.arg(otherLine)},
-        {"delete a line of another account", [&] { proxy.SepetSatirSil(copyOf(dealer), otherLine, {}); },
-         u"Sepet satırı bulunamadı: %1"_s.arg(otherLine)},
-        {"basket of another account", [&] { proxy.SepetEkle(copyOf(dealer), 4, 77, {}, {}, 1, 18, 1, 0, 3, 0); },
-         u"Bu cari hesap üzerinde işlem yetkiniz yok"_s},
-        {"no session", [&] { proxy.SepetEkle(nullptr, kDealer, 77, {}, {}, 1, 18, 1, 0, 3, 0); },
-         u"Oturum bilgisi gönderilmedi"_s},
-        {"wrong password", [&] { proxy.SepetHepsiniSil(copyOf(forged)); }, u"Oturum bilgisi geçersiz"_s},
-        {"unregistered computer", [&] { proxy.SepetHepsiniSil(copyOf(stranger)); }, u"Bu bilgisayar kayıtlı değil"_s},
-        {"name longer than its column", [&] { proxy.SepetEkle(copyOf(dealer), kDealer, 77, {}, QString(151, u'A'), 1, 18, 1, 0, 3, 0); },
-         u"Stok adı en fazla 150 karakter olabilir (151 karakter gönderildi)"_s},
-        {"unknown item", [&] { proxy.SepetEkle(copyOf(dealer), kDealer, 987654, {}, {}, 1, 18, 1, 0, 3, 0); },
-         u"Stok bulunamadı: 987654"_s},
+        { "zero quantity", [&] { proxy.SepetEkle(copyOf(dealer), kDealer, 77, {}, {}, 0, 18, 1, 0, 3, 0); },
+            u"Miktar sıfırdan büyük olmalıdır"_s },
+        { "negative change",
+            [&] { proxy.SepetGuncelle(copyOf(other), 4, 0, {}, {}, -1, 18, 1, 0, 4, otherLine); },
+            u"Miktar sıfırdan büyük olmalıdır"_s },
+        { "line of another account",
+            [&] { proxy.SepetGuncelle(copyOf(dealer), kDealer, 0, {}, {}, 2, 18, 1, 0, 3, otherLine); },
+            u"Sepet satırı bulunamadı: %1"_s.arg(otherLine) },
+        { "delete a line of another account", [&] { proxy.SepetSatirSil(copyOf(dealer), otherLine, {}); },
+            u"Sepet satırı bulunamadı: %1"_s.arg(otherLine) },
+        { "basket of another account",
+            [&] { proxy.SepetEkle(copyOf(dealer), 4, 77, {}, {}, 1, 18, 1, 0, 3, 0); },
+            u"Bu cari hesap üzerinde işlem yetkiniz yok"_s },
+        { "no session", [&] { proxy.SepetEkle(nullptr, kDealer, 77, {}, {}, 1, 18, 1, 0, 3, 0); },
+            u"Oturum bilgisi gönderilmedi"_s },
+        { "wrong password", [&] { proxy.SepetHepsiniSil(copyOf(forged)); }, u"Oturum bilgisi geçersiz"_s },
+        { "unregistered computer", [&] { proxy.SepetHepsiniSil(copyOf(stranger)); },
+            u"Bu bilgisayar kayıtlı değil"_s },
+        { "name longer than its column",
+            [&] { proxy.SepetEkle(copyOf(dealer), kDealer, 77, {}, QString(151, u'A'), 1, 18, 1, 0, 3, 0); },
+            u"Stok adı en fazla 150 karakter olabilir (151 karakter gönderildi)"_s },
+        { "unknown item",
+            [&] { proxy.SepetEkle(copyOf(dealer), kDealer, 987654, {}, {}, 1, 18, 1, 0, 3, 0); },
+            u"Stok bulunamadı: 987654"_s },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(remoteMessage(c.call), c.message) << c.what;
@@ -207,7 +220,7 @@ TEST_F(ServerOverTcp, UnknownMethodsAndWrongArgumentsGetErrorReplies)
     ServerMethodCommand wrong(*connection, u"TServerMethods1.SepetVer"_s);
     wrong.prepare();
     try {
-        wrong.execute({WireValue(), WireValue()});
+        wrong.execute({ WireValue(), WireValue() });
         ADD_FAILURE() << "null accepted for an integer";
     } catch (const RemoteError &e) {
         EXPECT_TRUE(e.plainMessage().contains(u"carino"_s)) << e.plainMessage().toStdString();
@@ -229,7 +242,8 @@ TEST_F(ServerOverTcp, OrderSubmissionAndHistory)
 
     const int ordersBefore = proxy.OncekiSiparisler2(kDealer).rowCount();
     const int basketBefore = proxy.SepetVer(kDealer).rowCount();
-    EXPECT_TRUE(proxy.SiparisKaydet(copyOf(dealer), kDealer, teslim.int32(1, 0), kargo.int32(0, 0), u"Satır 1\r\nSatır 2"_s, 3, firm));
+    EXPECT_TRUE(proxy.SiparisKaydet(
+        copyOf(dealer), kDealer, teslim.int32(1, 0), kargo.int32(0, 0), u"Satır 1\r\nSatır 2"_s, 3, firm));
     const RecordSet orders = proxy.OncekiSiparisler2(kDealer);
     ASSERT_EQ(orders.rowCount(), ordersBefore + 1);
     const int idno = integer(orders, 0, u"IDNO");
@@ -244,7 +258,8 @@ TEST_F(ServerOverTcp, OrderSubmissionAndHistory)
     EXPECT_FALSE(proxy.SiparisAytintisiDip(0, 424242));
     EXPECT_GT(proxy.TumSiparislerVer(kDealer, 0).rowCount(), 0);
 
-    EXPECT_FALSE(proxy.SiparisKaydet(copyOf(dealer), kDealer, 2, 1, QString(), 3, 1)) << "no selected line left";
+    EXPECT_FALSE(proxy.SiparisKaydet(copyOf(dealer), kDealer, 2, 1, QString(), 3, 1))
+        << "no selected line left";
     EXPECT_EQ(proxy.OncekiSiparisler2(kDealer).rowCount(), ordersBefore + 1);
 }
 
@@ -275,7 +290,8 @@ TEST_F(ServerOverTcp, StatementDocumentsAndBalances)
     RecordSet open = proxy.BakiyelerVer(kDealer);
     ASSERT_GE(open.rowCount(), 3);
     const int a = integer(open, 0, u"STOKHAR_NO"), b = integer(open, 1, u"STOKHAR_NO");
-    proxy.BakiyeDuzenle(copyOf(dealer), integer(open, 0, u"STOK_STOKNO"), integer(open, 0, u"SIRANO"), a, 1, 1, u"b"_s);
+    proxy.BakiyeDuzenle(
+        copyOf(dealer), integer(open, 0, u"STOK_STOKNO"), integer(open, 0, u"SIRANO"), a, 1, 1, u"b"_s);
     proxy.BakiyeDegistir(copyOf(dealer), 0, 0, b, 3, 3, u"b"_s);
     open = proxy.BakiyelerVer(kDealer);
     EXPECT_LT(rowWith(open, u"STOKHAR_NO", a), 0);
@@ -283,7 +299,7 @@ TEST_F(ServerOverTcp, StatementDocumentsAndBalances)
 
     const int c = integer(open, 1, u"STOKHAR_NO");
     EXPECT_EQ(remoteMessage([&] { proxy.BakiyeFiyatDegistir(copyOf(dealer), 0, 0, c, 1, 1, {}, 50, 0); }),
-              u"Fiyat değiştirme yetkiniz yok"_s);
+        u"Fiyat değiştirme yetkiniz yok"_s);
     TSonucBilgisi staff = server.session(u"DEMO-PERSONEL2"_s);
     staff.setCARINO(kDealer);
     proxy.BakiyeFiyatDegistir(copyOf(staff), 0, 0, c, 1, 1, {}, 50, 10);
@@ -297,26 +313,28 @@ TEST_F(ServerOverTcp, StaffWindowCallsNeedAStaffSession)
     EXPECT_EQ(proxy.SepetSayisi(copyOf(staff)), 3);
     EXPECT_GT(proxy.CariSepetVer(copyOf(staff), 2).rowCount(), 0);
     EXPECT_EQ(proxy.CariAra(copyOf(staff), u"YILDIZ"_s).rowCount(), 1);
-    EXPECT_GT(proxy.CariAra(copyOf(server.session(u"DEMO-BOLGE"_s)), QString()).rowCount(), 30) << "BDM accounts are staff";
+    EXPECT_GT(proxy.CariAra(copyOf(server.session(u"DEMO-BOLGE"_s)), QString()).rowCount(), 30)
+        << "BDM accounts are staff";
     EXPECT_EQ(remoteMessage([&] { proxy.CariAra(copyOf(dealer), QString()); }),
-              u"Bu işlem yalnızca personel kullanıcılar içindir"_s);
+        u"Bu işlem yalnızca personel kullanıcılar içindir"_s);
     auto counts = proxy.TusSonuclariVer(std::make_unique<TSonucBilgisi>());
     ASSERT_TRUE(counts);
-    EXPECT_EQ(counts->Alindi() + counts->Onaylandi() + counts->Goruldu() + counts->ParcaliHazirlandi() +
-                  counts->Hazirlandi() + counts->SevkEdildi(),
-              15);
+    EXPECT_EQ(counts->Alindi() + counts->Onaylandi() + counts->Goruldu() + counts->ParcaliHazirlandi()
+            + counts->Hazirlandi() + counts->SevkEdildi(),
+        15);
 
     QTemporaryDir dir;
     const struct
     {
         int raporno, carino;
         QString satici, title;
-    } reports[] = {{6, kDealer, u"Mehmet KAYA"_s, u"Cari Özeti"_s},
-                   {6, 0, u"."_s, u"Cari Toplu Alacak Vadeleri"_s},
-                   {7, kDealer, u"Mehmet KAYA"_s, u"Cari Alış Satış Tablosu (Satıcılı)"_s}};
+    } reports[] = { { 6, kDealer, u"Mehmet KAYA"_s, u"Cari Özeti"_s },
+        { 6, 0, u"."_s, u"Cari Toplu Alacak Vadeleri"_s },
+        { 7, kDealer, u"Mehmet KAYA"_s, u"Cari Alış Satış Tablosu (Satıcılı)"_s } };
     for (const auto &r : reports) {
         qint64 size = 0;
-        const QByteArray pdf = readAll(proxy.RaporGetir(r.raporno, r.raporno, 1, r.carino, r.satici, 46000, 46400, size));
+        const QByteArray pdf
+            = readAll(proxy.RaporGetir(r.raporno, r.raporno, 1, r.carino, r.satici, 46000, 46400, size));
         ASSERT_EQ(pdf.size(), size);
         const QString path = dir.filePath(u"rapor%1.pdf"_s.arg(r.raporno + r.carino));
         QFile file(path);
@@ -324,13 +342,16 @@ TEST_F(ServerOverTcp, StaffWindowCallsNeedAStaffSession)
         file.write(pdf);
         file.close();
         QProcess text;
-        text.start(u"pdftotext"_s, {path, u"-"_s});
+        text.start(u"pdftotext"_s, { path, u"-"_s });
         ASSERT_TRUE(text.waitForFinished(30000));
-        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(r.title)) << r.title.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(r.title))
+            << r.title.toStdString();
     }
     qint64 size = 0;
-    EXPECT_NE(remoteMessage([&] { proxy.RaporGetir(9, 9, 1, kDealer, {}, 46000, 46400, size); }), u"<accepted>"_s);
-    EXPECT_NE(remoteMessage([&] { proxy.RaporGetir(6, 6, 1, kDealer, {}, 46400, 46000, size); }), u"<accepted>"_s);
+    EXPECT_NE(
+        remoteMessage([&] { proxy.RaporGetir(9, 9, 1, kDealer, {}, 46000, 46400, size); }), u"<accepted>"_s);
+    EXPECT_NE(
+        remoteMessage([&] { proxy.RaporGetir(6, 6, 1, kDealer, {}, 46400, 46000, size); }), u"<accepted>"_s);
 }
 
 TEST_F(ServerOverTcp, StartUpContentDocumentsAndMail)
@@ -381,16 +402,17 @@ TEST_F(ServerOverTcp, StartUpContentDocumentsAndMail)
     EXPECT_EQ(account->KULLANICIADI(), u"BAYI0"_s);
     EXPECT_FALSE(proxy.MobilCariBilgisiGetir(0, u"BILINMEYEN"_s));
 
-    proxy.MailGonserCari(u"YENI-PC"_s, u"B2B Yeni Kullanıcı İstek"_s, u"Firma"_s, u"Adres"_s, {}, u"İlçe"_s, u"Şehir"_s,
-                         u"0212"_s, {}, {}, {}, u"Yetkili"_s, u"KULLANICI"_s, u"SIFRE"_s, u"a@b.c"_s, {});
+    proxy.MailGonserCari(u"YENI-PC"_s, u"B2B Yeni Kullanıcı İstek"_s, u"Firma"_s, u"Adres"_s, {}, u"İlçe"_s,
+        u"Şehir"_s, u"0212"_s, {}, {}, {}, u"Yetkili"_s, u"KULLANICI"_s, u"SIFRE"_s, u"a@b.c"_s, {});
     proxy.MailGonserCariNormal(kDealerId, u"Konu"_s, account->CARIADI(), account->ADRES1(), account->ADRES2(),
-                               account->ILCE(), account->SEHIR(), account->TEL1(), account->FAX1(),
-                               account->VERGIDAIRESI(), account->VERGINO(), account->YETKILI(), account->KULLANICIADI(),
-                               account->SIFRE(), account->MAIL(), {}, u"satır,\"iki\""_s);
+        account->ILCE(), account->SEHIR(), account->TEL1(), account->FAX1(), account->VERGIDAIRESI(),
+        account->VERGINO(), account->YETKILI(), account->KULLANICIADI(), account->SIFRE(), account->MAIL(),
+        {}, u"satır,\"iki\""_s);
     EXPECT_NE(remoteMessage([&] {
-                  proxy.MailGonserCari(u"YENI-PC"_s, QString(151, u'B'), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
-              }),
-              u"<accepted>"_s);
+        proxy.MailGonserCari(
+            u"YENI-PC"_s, QString(151, u'B'), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+    }),
+        u"<accepted>"_s);
     const auto outbox = server.storage().outbox();
     ASSERT_EQ(outbox.size(), 2u);
     EXPECT_EQ(outbox[0].request.baslik, u"B2B Yeni Kullanıcı İstek"_s);
@@ -450,5 +472,6 @@ TEST_F(ServerOverTcp, MethodsTheClientNeverCallsAnswerSensibly)
     EXPECT_EQ(server.storage().outbox().size(), 1u);
     proxy.CikisGonder(copyOf(dealer));
     EXPECT_GT(proxy.RaporAlinanSiparisler(copyOf(dealer), 46000, 47000).rowCount(), 0);
-    EXPECT_NE(remoteMessage([&] { proxy.RaporEnCokSatilanStoklar(copyOf(dealer), 46000, 47000); }), u"<accepted>"_s);
+    EXPECT_NE(remoteMessage([&] { proxy.RaporEnCokSatilanStoklar(copyOf(dealer), 46000, 47000); }),
+        u"<accepted>"_s);
 }

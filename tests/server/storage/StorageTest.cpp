@@ -16,14 +16,14 @@ using namespace morvex::server;
 
 namespace {
 
-constexpr int kDealer = 3;      // YILDIZ OTO, user BAYI0, customer type 0
+constexpr int kDealer = 3; // YILDIZ OTO, user BAYI0, customer type 0
 constexpr int kOtherDealer = 4; // EGE MOTOR, user BAYI3, customer type 3
 
 class ServerStorage : public ::testing::Test
 {
 protected:
     test::DemoDatabaseFixture fixture;
-    SqliteStorage storage{fixture.path()};
+    SqliteStorage storage { fixture.path() };
 
     qint64 scalar(const char *sql)
     {
@@ -32,9 +32,18 @@ protected:
         s.reset();
         return v;
     }
-    double real(const RecordSet &set, int row, QStringView field) { return set.value(row, set.fieldIndex(field)).toDouble(); }
-    int integer(const RecordSet &set, int row, QStringView field) { return set.value(row, set.fieldIndex(field)).toInt(); }
-    QString text(const RecordSet &set, int row, QStringView field) { return set.text(row, set.fieldIndex(field)); }
+    double real(const RecordSet &set, int row, QStringView field)
+    {
+        return set.value(row, set.fieldIndex(field)).toDouble();
+    }
+    int integer(const RecordSet &set, int row, QStringView field)
+    {
+        return set.value(row, set.fieldIndex(field)).toInt();
+    }
+    QString text(const RecordSet &set, int row, QStringView field)
+    {
+        return set.text(row, set.fieldIndex(field));
+    }
     int rowWith(const RecordSet &set, QStringView field, int value)
     {
         for (int r = 0; r < set.rowCount(); ++r) {
@@ -69,7 +78,8 @@ void expectShape(const RecordSet &set, ResultShape shape, const char *what)
     ASSERT_EQ(set.fieldCount(), int(columns.size())) << what;
     for (int i = 0; i < set.fieldCount(); ++i) {
         EXPECT_EQ(set.field(i).name, columns[std::size_t(i)].name.toString()) << what;
-        EXPECT_EQ(set.field(i).type, columns[std::size_t(i)].type) << what << " " << set.field(i).name.toStdString();
+        EXPECT_EQ(set.field(i).type, columns[std::size_t(i)].type)
+            << what << " " << set.field(i).name.toStdString();
     }
 }
 
@@ -85,31 +95,35 @@ TEST_F(ServerStorage, EveryTableResultHasItsShapeAndTheDemoFillsIt)
         ResultShape shape;
         int minRows;
     } cases[] = {
-        {"stock search", storage.searchStock(u"FREN"_s, kDealer), ResultShape::Stock, 5},
-        {"stock number", storage.stockByNumber(1, kDealer), ResultShape::Stock, 1},
-        {"new stock", storage.newStock(kDealer), ResultShape::Stock, 3},
-        {"campaign stock", storage.campaignStock(kDealer), ResultShape::CampaignStock, 3},
-        {"genuine parts", storage.searchGenuineParts(u"ORJİNAL"_s), ResultShape::GenuineParts, 10},
-        {"departments", storage.departments(), ResultShape::Departments, 3},
-        {"basket", storage.basket(kDealer), ResultShape::Basket, 4},
-        {"delivery kinds", storage.deliveryKinds(), ResultShape::DeliveryKinds, 3},
-        {"cargo kinds", storage.cargoKinds(), ResultShape::CargoKinds, 3},
-        {"cargo companies", storage.cargoCompanies(1), ResultShape::CargoCompanies, 3},
-        {"orders", storage.orders(kDealer), ResultShape::Orders, 7},
-        {"order lines", storage.orderLines(kDealer, order), ResultShape::OrderLines, 2},
-        {"order movements", storage.orderMovements(kDealer, 0), ResultShape::OrderLines, 14},
-        {"orders between", storage.ordersBetween(QDate(2026, 1, 1), QDate(2026, 12, 31), 0), ResultShape::OrderReport, 15},
-        {"best sellers", storage.bestSellers(QDate(2026, 1, 1), QDate(2026, 12, 31)), ResultShape::BestSellers, 5},
-        {"statement", storage.statement(kDealer), ResultShape::Statement, 10},
-        {"statement header", storage.statementHeader(kDealer, QDate(2026, 11, 1)), ResultShape::StatementHeader, 1},
-        {"invoice lines", storage.invoiceLines(kDealer, firstInvoice(kDealer)), ResultShape::InvoiceLines, 2},
-        {"invoice totals", storage.invoiceTotals(firstInvoice(kDealer)), ResultShape::InvoiceTotals, 1},
-        {"collection", storage.collection(firstCollection(kDealer)), ResultShape::Collection, 1},
-        {"balances", storage.balances(kDealer), ResultShape::OrderLines, 5},
-        {"accounts", storage.searchAccounts(QString()), ResultShape::Accounts, 31},
-        {"accounts with basket", storage.accountsInState(1), ResultShape::Accounts, 3},
-        {"counters", storage.counters(kDealer), ResultShape::Counters, 1},
-        {"documents", storage.documents(), ResultShape::Documents, 7},
+        { "stock search", storage.searchStock(u"FREN"_s, kDealer), ResultShape::Stock, 5 },
+        { "stock number", storage.stockByNumber(1, kDealer), ResultShape::Stock, 1 },
+        { "new stock", storage.newStock(kDealer), ResultShape::Stock, 3 },
+        { "campaign stock", storage.campaignStock(kDealer), ResultShape::CampaignStock, 3 },
+        { "genuine parts", storage.searchGenuineParts(u"ORJİNAL"_s), ResultShape::GenuineParts, 10 },
+        { "departments", storage.departments(), ResultShape::Departments, 3 },
+        { "basket", storage.basket(kDealer), ResultShape::Basket, 4 },
+        { "delivery kinds", storage.deliveryKinds(), ResultShape::DeliveryKinds, 3 },
+        { "cargo kinds", storage.cargoKinds(), ResultShape::CargoKinds, 3 },
+        { "cargo companies", storage.cargoCompanies(1), ResultShape::CargoCompanies, 3 },
+        { "orders", storage.orders(kDealer), ResultShape::Orders, 7 },
+        { "order lines", storage.orderLines(kDealer, order), ResultShape::OrderLines, 2 },
+        { "order movements", storage.orderMovements(kDealer, 0), ResultShape::OrderLines, 14 },
+        { "orders between", storage.ordersBetween(QDate(2026, 1, 1), QDate(2026, 12, 31), 0),
+            ResultShape::OrderReport, 15 },
+        { "best sellers", storage.bestSellers(QDate(2026, 1, 1), QDate(2026, 12, 31)),
+            ResultShape::BestSellers, 5 },
+        { "statement", storage.statement(kDealer), ResultShape::Statement, 10 },
+        { "statement header", storage.statementHeader(kDealer, QDate(2026, 11, 1)),
+            ResultShape::StatementHeader, 1 },
+        { "invoice lines", storage.invoiceLines(kDealer, firstInvoice(kDealer)), ResultShape::InvoiceLines,
+            2 },
+        { "invoice totals", storage.invoiceTotals(firstInvoice(kDealer)), ResultShape::InvoiceTotals, 1 },
+        { "collection", storage.collection(firstCollection(kDealer)), ResultShape::Collection, 1 },
+        { "balances", storage.balances(kDealer), ResultShape::OrderLines, 5 },
+        { "accounts", storage.searchAccounts(QString()), ResultShape::Accounts, 31 },
+        { "accounts with basket", storage.accountsInState(1), ResultShape::Accounts, 3 },
+        { "counters", storage.counters(kDealer), ResultShape::Counters, 1 },
+        { "documents", storage.documents(), ResultShape::Documents, 7 },
     };
     for (const auto &c : cases) {
         expectShape(c.set, c.shape, c.what);
@@ -119,8 +133,11 @@ TEST_F(ServerStorage, EveryTableResultHasItsShapeAndTheDemoFillsIt)
 
 TEST_F(ServerStorage, DemoHasEveryCustomerTypeStatusAndContentKind)
 {
-    EXPECT_EQ(scalar("SELECT count(DISTINCT musteritipi) FROM kullanici WHERE musteritipi BETWEEN 0 AND 4"), 5);
-    EXPECT_EQ(scalar("SELECT count(*) FROM kullanici k JOIN cari c ON c.carino = k.carino WHERE c.carikod LIKE '%BDM%'"), 1);
+    EXPECT_EQ(
+        scalar("SELECT count(DISTINCT musteritipi) FROM kullanici WHERE musteritipi BETWEEN 0 AND 4"), 5);
+    EXPECT_EQ(scalar("SELECT count(*) FROM kullanici k JOIN cari c ON c.carino = k.carino WHERE c.carikod "
+                     "LIKE '%BDM%'"),
+        1);
     EXPECT_EQ(scalar("SELECT count(DISTINCT durum) FROM stok"), 6);
     EXPECT_GT(scalar("SELECT count(*) FROM stok WHERE maliyet LIKE '% TL'"), 0);
     EXPECT_GT(scalar("SELECT count(*) FROM stok WHERE maliyet LIKE '% $'"), 0);
@@ -139,7 +156,7 @@ TEST_F(ServerStorage, DemoHasEveryCustomerTypeStatusAndContentKind)
     const RecordSet docs = storage.documents();
     for (int r = 0; r < docs.rowCount(); ++r)
         extensions << text(docs, r, u"DOSYAYOL").section(u'.', -1).toUpper();
-    for (const QString &ext : {u"TXT"_s, u"MDB"_s, u"JPG"_s, u"DOC"_s, u"PDF"_s, u"PPTX"_s, u"XLS"_s})
+    for (const QString &ext : { u"TXT"_s, u"MDB"_s, u"JPG"_s, u"DOC"_s, u"PDF"_s, u"PPTX"_s, u"XLS"_s })
         EXPECT_TRUE(extensions.contains(ext)) << ext.toStdString();
 
     const ExchangeRates rates = storage.exchangeRates();
@@ -186,7 +203,8 @@ TEST_F(ServerStorage, StockSearchMatchesCodesNamesWithFoldedTurkishLetters)
     const RecordSet byName = storage.searchStock(u"DEBRIYAJ"_s, kDealer);
     ASSERT_GT(byName.rowCount(), 0);
     for (int r = 0; r < byName.rowCount(); ++r)
-        EXPECT_TRUE(searchKey(QString(text(byName, r, u"ADI") + u" "_s + text(byName, r, u"DIGERADI"))).contains(u"DEBRIYAJ"_s));
+        EXPECT_TRUE(searchKey(QString(text(byName, r, u"ADI") + u" "_s + text(byName, r, u"DIGERADI")))
+                        .contains(u"DEBRIYAJ"_s));
     const RecordSet byCode = storage.searchStock(u"ORV-100042"_s, kDealer);
     ASSERT_EQ(byCode.rowCount(), 1);
     EXPECT_EQ(integer(byCode, 0, u"STOK_STOKNO"), 42);
@@ -203,7 +221,8 @@ TEST_F(ServerStorage, StockPricesFollowTheAccountDiscountAndCampaigns)
     const double fiyat = real(rows, 0, u"FIYAT"), indirim = real(rows, 0, u"INDIRIM");
     EXPECT_GT(indirim, 0.0);
     EXPECT_DOUBLE_EQ(real(rows, 0, u"NETFIYAT"), round2(fiyat - fiyat * indirim / 100));
-    EXPECT_DOUBLE_EQ(real(rows, 0, u"KDVDAHIL"), round2(real(rows, 0, u"NETFIYAT") * (1 + integer(rows, 0, u"KDV") / 100.0)));
+    EXPECT_DOUBLE_EQ(real(rows, 0, u"KDVDAHIL"),
+        round2(real(rows, 0, u"NETFIYAT") * (1 + integer(rows, 0, u"KDV") / 100.0)));
 
     const RecordSet campaign = storage.campaignStock(kDealer);
     ASSERT_GT(campaign.rowCount(), 0);
@@ -216,23 +235,25 @@ TEST_F(ServerStorage, StockPricesFollowTheAccountDiscountAndCampaigns)
 TEST_F(ServerStorage, BasketAddChangeAndDeleteChangeTheStoredBasket)
 {
     const int before = storage.basket(kDealer).rowCount();
-    const int line = storage.addToBasket({kDealer, 42, 3, false, 0.01, 99, 3, u"BAYI0"_s});
+    const int line = storage.addToBasket({ kDealer, 42, 3, false, 0.01, 99, 3, u"BAYI0"_s });
     RecordSet basket = storage.basket(kDealer);
     ASSERT_EQ(basket.rowCount(), before + 1);
     int r = rowWith(basket, u"SIRANO", line);
     ASSERT_GE(r, 0);
     const RecordSet stock = storage.stockByNumber(42, kDealer);
-    EXPECT_DOUBLE_EQ(real(basket, r, u"BIRIMFIYAT"), real(stock, 0, u"FIYAT")) << "a dealer's price is the server's";
+    EXPECT_DOUBLE_EQ(real(basket, r, u"BIRIMFIYAT"), real(stock, 0, u"FIYAT"))
+        << "a dealer's price is the server's";
     EXPECT_DOUBLE_EQ(real(basket, r, u"INDIRIMORANI1"), real(stock, 0, u"INDIRIM"));
     EXPECT_DOUBLE_EQ(real(basket, r, u"TUTAR"), round2(3 * real(stock, 0, u"FIYAT")));
     EXPECT_EQ(integer(basket, r, u"SEC"), 1);
 
-    EXPECT_EQ(storage.addToBasket({kDealer, 42, 2, false, 0, 0, 3, u"BAYI0"_s}), line) << "same item: one line";
+    EXPECT_EQ(storage.addToBasket({ kDealer, 42, 2, false, 0, 0, 3, u"BAYI0"_s }), line)
+        << "same item: one line";
     basket = storage.basket(kDealer);
     EXPECT_EQ(basket.rowCount(), before + 1);
     EXPECT_DOUBLE_EQ(real(basket, rowWith(basket, u"SIRANO", line), u"MIKTAR"), 5);
 
-    storage.changeBasketLine({kDealer, line, 7, true, 100, 12.5});
+    storage.changeBasketLine({ kDealer, line, 7, true, 100, 12.5 });
     basket = storage.basket(kDealer);
     r = rowWith(basket, u"SIRANO", line);
     EXPECT_DOUBLE_EQ(real(basket, r, u"MIKTAR"), 7);
@@ -255,17 +276,44 @@ TEST_F(ServerStorage, BadBasketInputIsRefusedAndStoresNothing)
         const char *what;
         std::function<void()> call;
     } cases[] = {
-        {"zero quantity", [&] { storage.addToBasket({kDealer, 42, 0, false, 0, 0, 3, u"BAYI0"_s}); }},
-        {"negative quantity", [&] { storage.addToBasket({kDealer, 42, -2, false, 0, 0, 3, u"BAYI0"_s}); }},
-        {"not a number", [&] { storage.addToBasket({kDealer, 42, std::nan(""), false, 0, 0, 3, u"BAYI0"_s}); }},
-        {"unknown stock", [&] { storage.addToBasket({kDealer, 999999, 1, false, 0, 0, 3, u"BAYI0"_s}); }},
-        {"unknown account", [&] { storage.addToBasket({9999, 42, 1, false, 0, 0, 3, u"BAYI0"_s}); }},
-        {"staff discount over 100", [&] { storage.addToBasket({kDealer, 42, 1, true, 10, 120, 1, u"PERSONEL1"_s}); }},
-        {"long name", [&] { storage.addToBasket({kDealer, 42, 1, false, 0, 0, 3, QString(80, u'X')}); }},
-        {"another account's line", [&] { storage.changeBasketLine({kDealer, line, 2, false, 0, 0}); }},
-        {"delete another account's line", [&] { storage.deleteBasketLine(kDealer, line); }},
-        {"change to zero", [&] { storage.changeBasketLine({kOtherDealer, line, 0, false, 0, 0}); }},
-        {"selection mark 2", [&] { storage.setBasketSelection(line, 2); }},
+        { "zero quantity",
+            [&] {
+                storage.addToBasket({ kDealer, 42, 0, false, 0, 0, 3, u"BAYI0"_s });
+            } },
+        { "negative quantity",
+            [&] {
+                storage.addToBasket({ kDealer, 42, -2, false, 0, 0, 3, u"BAYI0"_s });
+            } },
+        { "not a number",
+            [&] {
+                storage.addToBasket({ kDealer, 42, std::nan(""), false, 0, 0, 3, u"BAYI0"_s });
+            } },
+        { "unknown stock",
+            [&] {
+                storage.addToBasket({ kDealer, 999999, 1, false, 0, 0, 3, u"BAYI0"_s });
+            } },
+        { "unknown account",
+            [&] {
+                storage.addToBasket({ 9999, 42, 1, false, 0, 0, 3, u"BAYI0"_s });
+            } },
+        { "staff discount over 100",
+            [&] {
+                storage.addToBasket({ kDealer, 42, 1, true, 10, 120, 1, u"PERSONEL1"_s });
+            } },
+        { "long name",
+            [&] {
+                storage.addToBasket({ kDealer, 42, 1, false, 0, 0, 3, QString(80, u'X') });
+            } },
+        { "another account's line",
+            [&] {
+                storage.changeBasketLine({ kDealer, line, 2, false, 0, 0 });
+            } },
+        { "delete another account's line", [&] { storage.deleteBasketLine(kDealer, line); } },
+        { "change to zero",
+            [&] {
+                storage.changeBasketLine({ kOtherDealer, line, 0, false, 0, 0 });
+            } },
+        { "selection mark 2", [&] { storage.setBasketSelection(line, 2); } },
     };
     for (const auto &c : cases) {
         EXPECT_THROW(c.call(), StorageError) << c.what;
@@ -284,7 +332,7 @@ TEST_F(ServerStorage, SavingAnOrderMovesOnlyTheSelectedLines)
     const int ordersBefore = storage.orders(kDealer).rowCount();
     const int openBefore = storage.balances(kDealer).rowCount();
 
-    const auto idno = storage.saveOrder({kDealer, 2, 1, 1, u"Acil"_s, 3, u"BAYI0"_s});
+    const auto idno = storage.saveOrder({ kDealer, 2, 1, 1, u"Acil"_s, 3, u"BAYI0"_s });
     ASSERT_TRUE(idno);
     EXPECT_EQ(storage.basket(kDealer).rowCount(), basket.rowCount() - selected);
     EXPECT_EQ(storage.orderLines(kDealer, *idno).rowCount(), selected);
@@ -298,9 +346,11 @@ TEST_F(ServerStorage, SavingAnOrderMovesOnlyTheSelectedLines)
     EXPECT_EQ(footer->durumu, u"Alındı"_s);
     EXPECT_EQ(footer->teslimCinsi, u"Kargo ile Gönderim"_s);
     EXPECT_EQ(footer->kargo, u"Yurtiçi Kargo"_s);
-    EXPECT_EQ(storage.balances(kDealer).rowCount(), openBefore + selected) << "new order lines are open balances";
+    EXPECT_EQ(storage.balances(kDealer).rowCount(), openBefore + selected)
+        << "new order lines are open balances";
 
-    EXPECT_FALSE(storage.saveOrder({kDealer, 2, 1, 1, QString(), 3, u"BAYI0"_s})) << "nothing selected is left";
+    EXPECT_FALSE(storage.saveOrder({ kDealer, 2, 1, 1, QString(), 3, u"BAYI0"_s }))
+        << "nothing selected is left";
     EXPECT_EQ(storage.orders(kDealer).rowCount(), ordersBefore + 1);
 }
 
@@ -308,9 +358,10 @@ TEST_F(ServerStorage, AnOrderWithUnknownChoicesIsRefusedAndTheBasketKept)
 {
     const int lines = storage.basket(kDealer).rowCount();
     const qint64 orders = scalar("SELECT count(*) FROM siparis");
-    EXPECT_THROW(storage.saveOrder({kDealer, 99, 1, 1, QString(), 3, u"BAYI0"_s}), StorageError);
-    EXPECT_THROW(storage.saveOrder({kDealer, 2, 1, 6, QString(), 3, u"BAYI0"_s}), StorageError) << "company of another kind";
-    EXPECT_THROW(storage.saveOrder({kDealer, 2, 1, 1, QString(2000, u'x'), 3, u"BAYI0"_s}), StorageError);
+    EXPECT_THROW(storage.saveOrder({ kDealer, 99, 1, 1, QString(), 3, u"BAYI0"_s }), StorageError);
+    EXPECT_THROW(storage.saveOrder({ kDealer, 2, 1, 6, QString(), 3, u"BAYI0"_s }), StorageError)
+        << "company of another kind";
+    EXPECT_THROW(storage.saveOrder({ kDealer, 2, 1, 1, QString(2000, u'x'), 3, u"BAYI0"_s }), StorageError);
     EXPECT_EQ(storage.basket(kDealer).rowCount(), lines);
     EXPECT_EQ(scalar("SELECT count(*) FROM siparis"), orders);
 }
@@ -319,12 +370,13 @@ TEST_F(ServerStorage, BalanceChangesChangeTheOpenBalances)
 {
     RecordSet open = storage.balances(kDealer);
     ASSERT_GE(open.rowCount(), 3);
-    const int a = integer(open, 0, u"STOKHAR_NO"), b = integer(open, 1, u"STOKHAR_NO"), c = integer(open, 2, u"STOKHAR_NO");
+    const int a = integer(open, 0, u"STOKHAR_NO"), b = integer(open, 1, u"STOKHAR_NO"),
+              c = integer(open, 2, u"STOKHAR_NO");
     const double delivered = real(open, 1, u"TESLIMEDILEN");
 
-    storage.cancelBalance({kDealer, a, 0, 0, 0});
-    storage.changeBalance({kDealer, b, 4, 0, 0});
-    storage.changeBalancePrice({kDealer, c, 0, 200, 10});
+    storage.cancelBalance({ kDealer, a, 0, 0, 0 });
+    storage.changeBalance({ kDealer, b, 4, 0, 0 });
+    storage.changeBalancePrice({ kDealer, c, 0, 200, 10 });
     open = storage.balances(kDealer);
     EXPECT_LT(rowWith(open, u"STOKHAR_NO", a), 0) << "a cancelled balance is no longer open";
     const int rb = rowWith(open, u"STOKHAR_NO", b), rc = rowWith(open, u"STOKHAR_NO", c);
@@ -334,10 +386,11 @@ TEST_F(ServerStorage, BalanceChangesChangeTheOpenBalances)
     EXPECT_DOUBLE_EQ(real(open, rc, u"NETBIRIMFIYAT"), 180);
     EXPECT_DOUBLE_EQ(real(open, rc, u"TUTAR"), round2(200 * real(open, rc, u"MIKTAR")));
 
-    EXPECT_THROW(storage.cancelBalance({kDealer, a, 0, 0, 0}), StorageError) << "already cancelled";
-    EXPECT_THROW(storage.changeBalance({kOtherDealer, b, 4, 0, 0}), StorageError) << "another account's line";
-    EXPECT_THROW(storage.changeBalance({kDealer, b, 0, 0, 0}), StorageError);
-    EXPECT_THROW(storage.changeBalancePrice({kDealer, c, 0, -1, 0}), StorageError);
+    EXPECT_THROW(storage.cancelBalance({ kDealer, a, 0, 0, 0 }), StorageError) << "already cancelled";
+    EXPECT_THROW(storage.changeBalance({ kOtherDealer, b, 4, 0, 0 }), StorageError)
+        << "another account's line";
+    EXPECT_THROW(storage.changeBalance({ kDealer, b, 0, 0, 0 }), StorageError);
+    EXPECT_THROW(storage.changeBalancePrice({ kDealer, c, 0, -1, 0 }), StorageError);
     EXPECT_DOUBLE_EQ(real(storage.balances(kDealer), rb, u"KALAN"), 4);
 }
 
@@ -355,7 +408,8 @@ TEST_F(ServerStorage, StatementCarriesTheRunningBalanceAndSide)
     const int invoice = firstInvoice(kDealer);
     const RecordSet totals = storage.invoiceTotals(invoice);
     ASSERT_EQ(totals.rowCount(), 1);
-    EXPECT_NEAR(real(totals, 0, u"KDVDAHIL"), real(totals, 0, u"MATRAH") + real(totals, 0, u"KDVTUTAR"), 1e-6);
+    EXPECT_NEAR(
+        real(totals, 0, u"KDVDAHIL"), real(totals, 0, u"MATRAH") + real(totals, 0, u"KDVTUTAR"), 1e-6);
     EXPECT_EQ(storage.invoiceTotals(123456).rowCount(), 0);
     EXPECT_EQ(storage.invoiceLines(kOtherDealer, invoice).rowCount(), 0) << "another account's invoice";
 }
@@ -392,9 +446,9 @@ TEST_F(ServerStorage, AccountListsForStaffByState)
     ASSERT_EQ(found.rowCount(), 1);
     EXPECT_EQ(integer(found, 0, u"CARINO"), kDealer);
     const OrderStateCounts counts = storage.orderStateCounts();
-    EXPECT_EQ(counts.alindi + counts.onaylandi + counts.goruldu + counts.parcaliHazirlandi + counts.hazirlandi +
-                  counts.sevkEdildi,
-              15);
+    EXPECT_EQ(counts.alindi + counts.onaylandi + counts.goruldu + counts.parcaliHazirlandi + counts.hazirlandi
+            + counts.sevkEdildi,
+        15);
     EXPECT_EQ(storage.accountsWithBasket(), 3);
 }
 
@@ -402,9 +456,20 @@ TEST_F(ServerStorage, AccountListsForStaffByState)
 TEST(ServerStorageText, Utf8CellsReadBackAsQStringDecodesThem)
 {
     const std::string cases[] = {
-        "", "ORV-100001", "KAPI KOLU ÖN SOL", "DİSK ŞAFT ĞÜÇ ı", "MALİYET 12,50 €", "ıi\xF0\x9F\x98\x80x",
-        std::string("A\0B", 3), "ASCII then one é", "\xC3", "bad \xC3\x28 pair", "\xED\xA0\x80 surrogate",
-        "\xC0\xAF overlong", "\xF4\x90\x80\x80 too high", "\xE2\x82",
+        "",
+        "ORV-100001",
+        "KAPI KOLU ÖN SOL",
+        "DİSK ŞAFT ĞÜÇ ı",
+        "MALİYET 12,50 €",
+        "ıi\xF0\x9F\x98\x80x",
+        std::string("A\0B", 3),
+        "ASCII then one é",
+        "\xC3",
+        "bad \xC3\x28 pair",
+        "\xED\xA0\x80 surrogate",
+        "\xC0\xAF overlong",
+        "\xF4\x90\x80\x80 too high",
+        "\xE2\x82",
     };
     RecordSet set;
     set.addField(u"T"_s, FieldType::Text);

@@ -29,7 +29,8 @@ QString templateFor(int stockCount)
 
 } // namespace
 
-DemoDatabaseFixture::DemoDatabaseFixture(int stockCount) : m_path(m_dir.filePath(u"morvex.db"_s))
+DemoDatabaseFixture::DemoDatabaseFixture(int stockCount)
+    : m_path(m_dir.filePath(u"morvex.db"_s))
 {
     if (!QFile::copy(templateFor(stockCount), m_path))
         throw std::runtime_error("cannot copy the demo database");
