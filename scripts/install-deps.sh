@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libxlsxwriter-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libreoffice-calc poppler-utils
 )
 # bench/run: PostgreSQL 15 (its server binaries under /usr/lib/postgresql/15/bin) and libpq for the anchors.

@@ -1,0 +1,22 @@
+# Fails when a C++ source under ROOTS differs from what clang-format makes of it with the
+# committed .clang-format; the message lists the files and the command that formats them.
+set(files "")
+foreach(root IN LISTS ROOTS)
+  file(GLOB_RECURSE found ${root}/*.h ${root}/*.cpp)
+  list(APPEND files ${found})
+endforeach()
+list(SORT files)
+execute_process(COMMAND ${CLANG_FORMAT} --dry-run -Werror ${files}
+  RESULT_VARIABLE status ERROR_VARIABLE report OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  string(REGEX MATCHALL "[^\n]+: (error|warning): code should be clang-formatted" lines "${report}")
+  set(unformatted "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE ":[0-9]+:[0-9]+: (error|warning): .*" "" file "${line}")
+    list(APPEND unformatted ${file})
+  endforeach()
+  list(REMOVE_DUPLICATES unformatted)
+  list(JOIN unformatted "\n  " text)
+  string(SUBSTRING "${report}" 0 4000 excerpt)
+  message(FATAL_ERROR "Not formatted with .clang-format (run: ${CLANG_FORMAT} -i FILE...):\n  ${text}\n${excerpt}")
+endif()
