@@ -124,10 +124,94 @@ Method parseMethod(const std::string &text, int line)
     if (tail.empty() || tail[0] != ':')
         fail(line, "expected ': result' after the parameters");
     method.result.name = "ReturnParameter";
-    parseKind(trim(tail.substr(1)), method.result, line);
+    std::string result = trim(tail.substr(1));
+    // A table result names its shape: "table Stock".
+    if (result.rfind("table ", 0) == 0) {
+        method.shape = trim(result.substr(6));
+        result = "table";
+    }
+    parseKind(result, method.result, line);
     if (method.result.kind == Kind::Callback)
         fail(line, "a callback cannot be a result");
+    if (method.result.kind == Kind::Table && method.shape.empty())
+        fail(line, "a table result names its shape: ': table ShapeName'");
     return method;
+}
+
+FieldKind parseFieldKind(const std::string &word, int line)
+{
+    static const std::pair<const char *, FieldKind> kinds[] = {
+        { "text", FieldKind::Text },
+        { "integer", FieldKind::Integer },
+        { "int64", FieldKind::Int64 },
+        { "real", FieldKind::Real },
+        { "datetime", FieldKind::DateTime },
+        { "boolean", FieldKind::Boolean },
+        { "bytes", FieldKind::Bytes },
+    };
+    for (const auto &[name, kind] : kinds) {
+        if (word == name)
+            return kind;
+    }
+    fail(line, "unknown column type '" + word + "'");
+}
+
+const Shape *findShape(const std::vector<Shape> &shapes, const std::string &name)
+{
+    for (const Shape &s : shapes) {
+        if (s.name == name)
+            return &s;
+    }
+    return nullptr;
+}
+
+// "shape Name(FIELD: type; "Field name": type; EarlierShape; ...)": an earlier shape's name
+// stands for all of its columns at that place.
+Shape parseShape(const std::string &text, int line, const std::vector<Shape> &earlier)
+{
+    Shape shape;
+    shape.line = line;
+    const auto open = text.find('(');
+    if (open == std::string::npos || text.back() != ')')
+        fail(line, "expected shape Name(COLUMN: type; ...)");
+    shape.name = trim(text.substr(6, open - 6));
+    if (!isIdentifier(shape.name))
+        fail(line, "bad shape name '" + shape.name + "'");
+    if (findShape(earlier, shape.name))
+        fail(line, "shape '" + shape.name + "' declared twice");
+    std::set<std::string> names;
+    auto add = [&](Column column) {
+        if (!names.insert(column.name).second)
+            fail(line, "column '" + column.name + "' appears twice in shape " + shape.name);
+        shape.columns.push_back(std::move(column));
+    };
+    std::stringstream in(text.substr(open + 1, text.size() - open - 2));
+    std::string piece;
+    while (std::getline(in, piece, ';')) {
+        piece = trim(piece);
+        const auto colon = piece.find(':');
+        if (colon == std::string::npos) {
+            const Shape *base = findShape(earlier, piece);
+            if (!base)
+                fail(line, "'" + piece + "' is neither a column nor an earlier shape");
+            for (const Column &c : base->columns)
+                add(c);
+            continue;
+        }
+        Column column;
+        column.name = trim(piece.substr(0, colon));
+        if (column.name.size() >= 2 && column.name.front() == '"' && column.name.back() == '"')
+            column.name = column.name.substr(1, column.name.size() - 2);
+        else if (!isIdentifier(column.name))
+            fail(line, "bad column name '" + column.name + "' (quote names that are not identifiers)");
+        if (column.name.empty() || column.name.find_first_of("\"\\") != std::string::npos)
+            fail(line, "bad column name '" + column.name + "'");
+        column.kind = parseFieldKind(trim(piece.substr(colon + 1)), line);
+        add(std::move(column));
+    }
+    if (shape.columns.empty())
+        fail(line, "shape " + shape.name + " has no columns");
+    return shape;
 }
 
 } // namespace
@@ -154,8 +238,24 @@ Catalogue parseCatalogue(const std::string &text)
         }
         if (section.empty())
             fail(line, "method before the first [section]");
+        if (s.rfind("shape ", 0) == 0) {
+            // A shape may run over several lines, up to its closing parenthesis.
+            const int first = line;
+            while (s.back() != ')') {
+                if (!std::getline(in, raw))
+                    fail(first, "unterminated shape");
+                ++line;
+                const std::string more = trim(raw);
+                if (!more.empty() && more[0] != '#')
+                    s += " " + more;
+            }
+            catalogue.shapes.push_back(parseShape(s, first, catalogue.shapes));
+            continue;
+        }
         Method m = parseMethod(s, line);
         m.section = section;
+        if (!m.shape.empty() && !findShape(catalogue.shapes, m.shape))
+            fail(line, "unknown shape '" + m.shape + "' (declare it above the method)");
         std::string lower = m.name;
         std::transform(
             lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -167,6 +267,20 @@ Catalogue parseCatalogue(const std::string &text)
     if (catalogue.methods.empty())
         throw std::runtime_error("methods.catalogue: no methods");
     return catalogue;
+}
+
+const char *fieldKindName(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Text: return "text";
+    case FieldKind::Integer: return "integer";
+    case FieldKind::Int64: return "int64";
+    case FieldKind::Real: return "real";
+    case FieldKind::DateTime: return "datetime";
+    case FieldKind::Boolean: return "boolean";
+    case FieldKind::Bytes: return "bytes";
+    }
+    return "?";
 }
 
 const char *kindName(Kind kind)

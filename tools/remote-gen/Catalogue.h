@@ -19,12 +19,30 @@ struct Param
     bool out = false;
 };
 
+// The type of one column of a table result.
+enum class FieldKind { Text, Integer, Int64, Real, DateTime, Boolean, Bytes };
+
+struct Column
+{
+    std::string name; // may hold UTF-8 and blanks ("Döviz Tutar")
+    FieldKind kind = FieldKind::Text;
+};
+
+// The columns of a table result, in wire order.
+struct Shape
+{
+    std::string name;
+    std::vector<Column> columns;
+    int line = 0;
+};
+
 struct Method
 {
     std::string name;
     std::string section;
     std::vector<Param> params;
     Param result; // kind None for a procedure; name "ReturnParameter"
+    std::string shape; // for a table result: the name of its shape
     int line = 0;
 };
 
@@ -32,6 +50,7 @@ struct Catalogue
 {
     std::vector<std::string> sections; // in order of appearance
     std::vector<Method> methods;
+    std::vector<Shape> shapes; // in order of declaration
 };
 
 // Parses the catalogue text; on the first malformed line throws std::runtime_error whose
@@ -39,5 +58,6 @@ struct Catalogue
 Catalogue parseCatalogue(const std::string &text);
 
 const char *kindName(Kind kind);
+const char *fieldKindName(FieldKind kind);
 
 } // namespace remotegen

@@ -1,5 +1,6 @@
 #include "Emit.h"
 
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -169,7 +170,76 @@ std::string docKind(const Param &p)
     return "?";
 }
 
+const char *fieldTypeEnum(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Text: return "Text";
+    case FieldKind::Integer: return "Int32";
+    case FieldKind::Int64: return "Int64";
+    case FieldKind::Real: return "Double";
+    case FieldKind::DateTime: return "DateTime";
+    case FieldKind::Boolean: return "Boolean";
+    case FieldKind::Bytes: return "Bytes";
+    }
+    throw std::logic_error("unknown field kind");
+}
+
+int shapeIndex(const Catalogue &c, const std::string &name)
+{
+    for (std::size_t i = 0; i < c.shapes.size(); ++i) {
+        if (c.shapes[i].name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 } // namespace
+
+std::string emitShapeIds(const Catalogue &c)
+{
+    std::ostringstream o;
+    o << "#pragma once\n\n"
+      << kBanner << "\nnamespace morvex {\n\n"
+      << "// One identifier per table-result shape of the catalogue, in declaration order.\n"
+      << "enum class ResultShape : int {\n";
+    for (const Shape &s : c.shapes)
+        o << "    " << s.name << ",\n";
+    o << "};\n\ninline constexpr int kResultShapeCount = " << c.shapes.size()
+      << ";\n\n} // namespace morvex\n";
+    return o.str();
+}
+
+std::string emitShapeData(const Catalogue &c)
+{
+    std::ostringstream o;
+    o << kBanner << "\n#include \"core/remote/ResultShapes.h\"\n\n#include <iterator>\n\n"
+      << "namespace morvex {\nnamespace {\n\nusing enum FieldType;\n";
+    for (const Shape &s : c.shapes) {
+        o << "\nconstexpr ShapeColumn k" << s.name << "[] = {\n";
+        for (const Column &col : s.columns)
+            o << "    {u\"" << col.name << "\", " << fieldTypeEnum(col.kind) << "},\n";
+        o << "};\n";
+    }
+    o << "\nstruct ShapeEntry\n{\n    QStringView name;\n    std::span<const ShapeColumn> columns;\n};\n\n"
+      << "constexpr ShapeEntry kShapes[] = {\n";
+    for (const Shape &s : c.shapes)
+        o << "    {u\"" << s.name << "\", k" << s.name << "},\n";
+    o << "};\n\nstatic_assert(std::size(kShapes) == kResultShapeCount);\n\n"
+      << "// The shape of each method's table result by MethodId; -1 for every other result.\n"
+      << "constexpr int kMethodShapes[] = {\n";
+    for (const Method &m : c.methods)
+        o << "    " << (m.shape.empty() ? -1 : shapeIndex(c, m.shape)) << ", // " << m.name << "\n";
+    o << "};\n\nstatic_assert(std::size(kMethodShapes) == kMethodCount);\n\n} // namespace\n\n"
+      << "std::span<const ShapeColumn> columnsOf(ResultShape shape)\n{\n"
+      << "    return kShapes[static_cast<std::size_t>(shape)].columns;\n}\n\n"
+      << "QStringView shapeName(ResultShape shape)\n{\n"
+      << "    return kShapes[static_cast<std::size_t>(shape)].name;\n}\n\n"
+      << "std::optional<ResultShape> resultShapeOf(MethodId method)\n{\n"
+      << "    const int shape = kMethodShapes[static_cast<std::size_t>(method)];\n"
+      << "    return shape < 0 ? std::nullopt : std::optional(static_cast<ResultShape>(shape));\n}\n\n"
+      << "} // namespace morvex\n";
+    return o.str();
+}
 
 std::string emitMethodIds(const Catalogue &c)
 {
@@ -390,7 +460,21 @@ std::string emitMethodList(const Catalogue &c)
             o << "none";
         else
             o << resultPosition(m) << ": " << docKind(m.result);
+        if (!m.shape.empty()) {
+            std::string anchor = m.shape;
+            for (char &ch : anchor)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            o << " [" << m.shape << "](#" << anchor << ")";
+        }
         o << " |\n";
+    }
+    o << "\n## Result shapes\n\nThe columns of each table result, in wire order. Types: text, integer "
+      << "(32-bit), int64, real (double), datetime, boolean, bytes.\n";
+    for (const Shape &s : c.shapes) {
+        o << "\n### " << s.name << "\n\n";
+        for (std::size_t i = 0; i < s.columns.size(); ++i)
+            o << (i ? ", " : "") << "`" << s.columns[i].name << "` " << fieldKindName(s.columns[i].kind);
+        o << "\n";
     }
     return o.str();
 }

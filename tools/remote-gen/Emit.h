@@ -7,6 +7,8 @@
 namespace remotegen {
 
 std::string emitMethodIds(const Catalogue &catalogue);
+std::string emitShapeIds(const Catalogue &catalogue);
+std::string emitShapeData(const Catalogue &catalogue);
 std::string emitCatalogueData(const Catalogue &catalogue);
 std::string emitClientHeader(const Catalogue &catalogue);
 std::string emitClientSource(const Catalogue &catalogue);

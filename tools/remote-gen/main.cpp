@@ -3,6 +3,7 @@
 // round-trip test cases. Everything that lists the remote methods comes from here.
 //
 //   remote-gen sources <catalogue> <output folder>   MethodId.h, MethodCatalogueData.cpp,
+//                                                    ResultShape.h, ResultShapesData.cpp,
 //                                                    TServerMethods1Client.h/.cpp, TServerMethods1.h/.cpp
 //   remote-gen doc <catalogue> <methods.md>
 //   remote-gen tests <catalogue> <RoundTripCases.cpp>
@@ -58,6 +59,8 @@ int main(int argc, char **argv)
         if (mode == "sources") {
             writeFile(out / "MethodId.h", remotegen::emitMethodIds(catalogue));
             writeFile(out / "MethodCatalogueData.cpp", remotegen::emitCatalogueData(catalogue));
+            writeFile(out / "ResultShape.h", remotegen::emitShapeIds(catalogue));
+            writeFile(out / "ResultShapesData.cpp", remotegen::emitShapeData(catalogue));
             writeFile(out / "TServerMethods1Client.h", remotegen::emitClientHeader(catalogue));
             writeFile(out / "TServerMethods1Client.cpp", remotegen::emitClientSource(catalogue));
             writeFile(out / "TServerMethods1.h", remotegen::emitServerHeader(catalogue));

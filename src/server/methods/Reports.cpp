@@ -1,7 +1,7 @@
 #include "server/methods/Reports.h"
 
+#include "core/remote/ResultShapes.h"
 #include "server/media/PdfWriter.h"
-#include "server/storage/ResultShapes.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,10 @@
 #include "server/methods/ServerMethods.h"
 
 #include "core/data/NumberFormat.h"
+#include "core/remote/ResultShapes.h"
 #include "server/methods/Conversions.h"
 #include "server/methods/Reports.h"
 #include "server/methods/SessionCheck.h"
-#include "server/storage/ResultShapes.h"
 #include "server/storage/Schema.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/data/RecordSet.h"
-#include "server/storage/ResultShapes.h"
+#include "core/remote/ResultShapes.h"
 
 #include <QByteArray>
 #include <QDateTime>

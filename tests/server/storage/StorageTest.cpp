@@ -1,8 +1,8 @@
 #include "DemoDatabaseFixture.h"
 
 #include "core/data/NumberFormat.h"
+#include "core/remote/ResultShapes.h"
 #include "server/storage/Pricing.h"
-#include "server/storage/ResultShapes.h"
 #include "server/storage/SqliteStorage.h"
 
 #include <gtest/gtest.h>
