@@ -23,6 +23,11 @@ const ColumnTable kColumnTables[] = {
     { "genuine_parts", ResultShape::GenuineParts, &genuinePartColumns },
 };
 
+void PrintTo(const ColumnTable &table, std::ostream *out)
+{
+    *out << table.name;
+}
+
 class ColumnTables : public testing::TestWithParam<ColumnTable>
 {
 };
