@@ -11,12 +11,20 @@ endif()
 target_include_directories(morvex_settings INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt, so that a new
-# component or test folder needs no edit of its parent.
+# component or test folder needs no edit of its parent. Without MORVEX_WITH_GUI a folder whose
+# CMakeLists names a window library, Qt Widgets or a QTest executable is left out.
 function(morvex_add_subfolders)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+    set(lists ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${lists})
+      if(NOT MORVEX_WITH_GUI)
+        file(STRINGS ${lists} gui_lines REGEX "morvex_qtest|morvex_gui|Qt6::Widgets")
+        if(gui_lines)
+          continue()
+        endif()
+      endif()
       add_subdirectory(${child})
     endif()
   endforeach()
