@@ -14,6 +14,7 @@ namespace morvex {
 class BusyIndicator;
 class DataSnapConnection;
 class MessageBoxes;
+class RecordSet;
 class TSonucBilgisi;
 
 // The busy animations in the main window's toolbar, one per background load.
@@ -56,6 +57,13 @@ public:
     // The search bar: the box `araedit`, and the action of its "Ara" button.
     virtual QLineEdit *searchBox() = 0;
     virtual void runSearchAction() = 0;
+
+    // The basket `sepet` as the basket tab last loaded it (its current row is the callers' to
+    // position), whether it was ever loaded, and the basket load itself: synchronous, reporting
+    // a connection that cannot be opened; false when nothing was loaded.
+    virtual RecordSet &basketLines() = 0;
+    virtual bool basketEverLoaded() const = 0;
+    virtual bool reloadBasket() = 0;
 };
 
 } // namespace morvex

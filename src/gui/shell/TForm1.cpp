@@ -340,6 +340,26 @@ StockTab *TForm1::stockTab() const
     return static_cast<StockTab *>(tab(MainTab::StokListesi));
 }
 
+BasketTab *TForm1::basketTab() const
+{
+    return static_cast<BasketTab *>(tab(MainTab::Sepet));
+}
+
+RecordSet &TForm1::basketLines()
+{
+    return basketTab()->sepet();
+}
+
+bool TForm1::basketEverLoaded() const
+{
+    return basketTab()->everLoaded();
+}
+
+bool TForm1::reloadBasket()
+{
+    return basketTab()->reloadBasket();
+}
+
 void TForm1::setTabBadge(MainTab tab, int value)
 {
     m_tabs->setBadge(static_cast<int>(tab), value);

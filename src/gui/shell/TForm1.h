@@ -22,6 +22,7 @@ namespace morvex {
 
 class BackgroundLoad;
 class BadgeTabWidget;
+class BasketTab;
 class ShellTab;
 class StartupNotices;
 class StockTab;
@@ -55,6 +56,7 @@ public:
     BadgeTabWidget *tabs() const { return m_tabs; }
     ShellTab *tab(MainTab id) const { return m_pages[static_cast<std::size_t>(id)]; }
     StockTab *stockTab() const;
+    BasketTab *basketTab() const;
     QPushButton *baskaCariSec() const { return m_baskaCariSec; }
     QToolButton *araButton() const { return m_ara; }
     QToolButton *temizleButton() const { return m_temizle; }
@@ -91,6 +93,9 @@ public:
     BusyIndicator *busyIndicator(BusySlot slot) override;
     QLineEdit *searchBox() override { return m_araedit; }
     void runSearchAction() override;
+    RecordSet &basketLines() override;
+    bool basketEverLoaded() const override;
+    bool reloadBasket() override;
 
     // LoginHost
     bool openProgramUpdate(QWidget *parent, int version) override;
