@@ -1,5 +1,6 @@
 // Each grid's column table names only fields of the result it shows. A new grid adds one line
 // to kColumnTables.
+#include "gui/basket/BasketColumns.h"
 #include "gui/catalogue/GenuinePartColumns.h"
 #include "gui/catalogue/StockColumns.h"
 #include "gui/common/ShapedColumns.h"
@@ -21,6 +22,7 @@ struct ColumnTable
 const ColumnTable kColumnTables[] = {
     { "stock", ResultShape::Stock, &stockgrid::gridColumns },
     { "genuine_parts", ResultShape::GenuineParts, &genuinePartColumns },
+    { "basket", ResultShape::Basket, &basketgrid::columns },
 };
 
 void PrintTo(const ColumnTable &table, std::ostream *out)

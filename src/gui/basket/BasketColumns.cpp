@@ -6,9 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace morvex::basketgrid {
 
-namespace {
-
-std::vector<GridColumn> makeColumns()
+std::vector<GridColumn> columns()
 {
     using enum ColumnKind;
     using col::Hidden, col::NotOffered, col::Offered, col::Shown;
@@ -66,14 +64,6 @@ std::vector<GridColumn> makeColumns()
         { {}, u"URETICIKODU"_s, 1, Hidden, NotOffered },
         { u"Kalan"_s, u"KALAN"_s, 1, Hidden, NotOffered, Number },
     };
-}
-
-} // namespace
-
-std::span<const GridColumn> columns()
-{
-    static const std::vector<GridColumn> table = makeColumns();
-    return table;
 }
 
 std::optional<bool> availableFor(const GridColumn &column, const UserRole &role)

@@ -218,9 +218,8 @@ void BasketTab::tabShown()
 
 void BasketTab::applyRole(const UserRole &role)
 {
-    const auto table = basketgrid::columns();
-    for (int column = 0; column < static_cast<int>(table.size()); ++column) {
-        if (const auto available = basketgrid::availableFor(table[static_cast<std::size_t>(column)], role))
+    for (int column = 0; column < m_grid->gridColumnCount(); ++column) {
+        if (const auto available = basketgrid::availableFor(m_grid->gridColumn(column), role))
             m_grid->setColumnAvailable(column, *available);
     }
 }
