@@ -14,8 +14,8 @@
 #include "core/wire/DataSnapServer.h"
 #include "core/wire/ServerMethodRegistry.h"
 #include "server/methods/ServerMethods.h"
-#include "server/storage/SqliteStorage.h"
 #include "server/storage/StoragePool.h"
+#include "server/storage/sqlite/SqliteStorage.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -53,9 +53,9 @@ void copyRow(const RecordSet &from, int row, RecordSet &to)
 std::shared_ptr<RecordSet> everyStockItem(const QString &db, int carino)
 {
     server::SqliteStorage storage(db);
-    auto all = std::make_shared<RecordSet>(storage.stockByNumber(1, carino));
+    auto all = std::make_shared<RecordSet>(storage.catalogue().stockByNumber(1, carino));
     for (int stokno = 2;; ++stokno) {
-        const RecordSet one = storage.stockByNumber(stokno, carino);
+        const RecordSet one = storage.catalogue().stockByNumber(stokno, carino);
         if (one.rowCount() == 0)
             break;
         for (int r = 0; r < one.rowCount(); ++r)
@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
         int carino = 0;
         {
             server::SqliteStorage storage(db);
-            const auto user = storage.userForIdentity(identity);
+            const auto user = storage.login().userForIdentity(identity);
             if (!user)
                 throw std::runtime_error("no user is registered to " + identity.toStdString());
             carino = user->carino;

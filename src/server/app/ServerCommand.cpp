@@ -2,7 +2,7 @@
 
 #include "server/demo/DemoDatabase.h"
 #include "server/methods/MorvexServer.h"
-#include "server/storage/SqliteStorage.h"
+#include "server/storage/StorageFactory.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -80,18 +80,18 @@ int serve(const QCommandLineParser &p)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    const QString db = p.isSet(u"db"_s) ? p.value(u"db"_s) : u"morvex.db"_s;
-    int maxStockRows = SqliteStorage::kDefaultMaxStockRows;
+    StorageOptions storage;
+    storage.database = p.isSet(u"db"_s) ? p.value(u"db"_s) : u"morvex.db"_s;
     if (p.isSet(u"max-stock-rows"_s)) {
-        maxStockRows = p.value(u"max-stock-rows"_s).toInt(&ok);
-        if (!ok || maxStockRows < 0)
+        storage.maxStockRows = p.value(u"max-stock-rows"_s).toInt(&ok);
+        if (!ok || storage.maxStockRows < 0)
             return fail(u"geçersiz --max-stock-rows: "_s + p.value(u"max-stock-rows"_s));
     }
-    MorvexServer server(std::make_unique<SqliteStorageProvider>(db, maxStockRows));
+    MorvexServer server(makeStorageProvider(storage));
     if (!server.listen(address, quint16(port)))
         return fail(u"%1:%2 dinlenemiyor: %3"_s.arg(address.toString()).arg(port).arg(server.errorString()));
     out() << "morvex-server: listening on " << address.toString() << ':' << server.port() << " (database "
-          << db << ')' << Qt::endl;
+          << storage.database << ')' << Qt::endl;
     int received = 0;
     sigwait(&stopSignals, &received);
     server.stop();

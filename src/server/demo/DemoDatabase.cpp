@@ -4,10 +4,11 @@
 #include "server/demo/DemoAssets.h"
 #include "server/demo/DemoCatalogue.h"
 #include "server/media/PdfWriter.h"
+#include "server/storage/InputChecks.h"
 #include "server/storage/Pricing.h"
-#include "server/storage/Schema.h"
-#include "server/storage/SqliteDatabase.h"
 #include "server/storage/StorageTypes.h"
+#include "server/storage/sqlite/Schema.h"
+#include "server/storage/sqlite/SqliteDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -30,7 +30,7 @@ double number(const RecordSet &set, int row, QStringView name)
 
 QStringList accountHeader(Storage &storage, int carino)
 {
-    const RecordSet header = storage.statementHeader(carino, QDate(9999, 12, 31));
+    const RecordSet header = storage.account().statementHeader(carino, QDate(9999, 12, 31));
     if (header.rowCount() == 0)
         throw StorageError(u"Cari bulunamadı: %1"_s.arg(carino));
     return { u"Cari: %1  %2"_s.arg(header.text(0, 1), header.text(0, 2)), QString() };
@@ -41,13 +41,13 @@ QByteArray accountSummary(Storage &storage, int carino, QDate to)
     QStringList lines = accountHeader(storage, carino);
     lines << u"Tarih: %1"_s.arg(to.toString(u"dd.MM.yyyy"_s)) << QString();
     lines << u"Tarih       Tür Adı                 Evrak No         Borç          Alacak          Bakiye"_s;
-    const RecordSet st = storage.statement(carino, std::nullopt, to);
+    const RecordSet st = storage.account().statement(carino, std::nullopt, to);
     for (int r = 0; r < st.rowCount(); ++r)
         lines << cell(st, r, u"TARIH", 11) + u' ' + cell(st, r, u"TURADI", 22) + u' '
                 + cell(st, r, u"EVRAK", 12) + amount(number(st, r, u"BORC"))
                 + amount(number(st, r, u"ALACAK")) + amount(number(st, r, u"BAKIYE")) + u' '
                 + cell(st, r, u"D", 1);
-    const RecordSet open = storage.balances(carino);
+    const RecordSet open = storage.account().balances(carino);
     double openTotal = 0;
     for (int r = 0; r < open.rowCount(); ++r)
         openTotal += number(open, r, u"KALAN") * number(open, r, u"NETBIRIMFIYAT");
@@ -64,7 +64,7 @@ QByteArray receivables(Storage &storage, const QString &saticiAdi, QDate to)
                             all ? u"Tümü"_s : saticiAdi, to.toString(u"dd.MM.yyyy"_s)),
         QString(),
         u"Cari Kod     Cari Adı                                  Temsilci            Bakiye  Vade"_s };
-    const RecordSet accounts = storage.searchAccounts(QString());
+    const RecordSet accounts = storage.staff().searchAccounts(QString());
     double total = 0;
     for (int r = 0; r < accounts.rowCount(); ++r) {
         if (!all && accounts.text(r, accounts.fieldIndex(u"SATICISI")) != saticiAdi)
@@ -86,7 +86,7 @@ QByteArray purchasesAndSales(Storage &storage, int carino, const QString &satici
     lines << u"Temsilci: %1   Dönem: %2 - %3"_s.arg(
         saticiAdi, from.toString(u"dd.MM.yyyy"_s), to.toString(u"dd.MM.yyyy"_s))
           << QString();
-    const RecordSet st = storage.statement(carino, from, to);
+    const RecordSet st = storage.account().statement(carino, from, to);
     double sales = 0, returns = 0, collections = 0;
     lines << u"Tarih       Tür Adı                 Evrak No         Borç          Alacak"_s;
     for (int r = 0; r < st.rowCount(); ++r) {
@@ -101,7 +101,7 @@ QByteArray purchasesAndSales(Storage &storage, int carino, const QString &satici
                 + cell(st, r, u"EVRAK", 12) + amount(number(st, r, u"BORC"))
                 + amount(number(st, r, u"ALACAK"));
     }
-    const RecordSet orders = storage.ordersBetween(from, to, carino);
+    const RecordSet orders = storage.orders().ordersBetween(from, to, carino);
     lines << QString()
           << u"Satışlar: %1 TL   İadeler: %2 TL   Tahsilat: %3 TL"_s.arg(sales, 0, 'f', 2)
                  .arg(returns, 0, 'f', 2)

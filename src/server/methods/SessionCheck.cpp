@@ -10,7 +10,7 @@ Caller authenticate(Storage &storage, const TSonucBilgisi *session)
 {
     if (!session)
         throw StorageError(u"Oturum bilgisi gönderilmedi"_s);
-    const auto user = storage.userForIdentity(session->BILGISAYARID());
+    const auto user = storage.login().userForIdentity(session->BILGISAYARID());
     if (!user)
         throw StorageError(u"Bu bilgisayar kayıtlı değil"_s);
     if (user->adi != session->ADI() || user->sifre != session->SIFRE())
@@ -23,7 +23,7 @@ Caller authenticate(Storage &storage, const TSonucBilgisi *session)
 void requireAccount(Storage &storage, const Caller &caller, int carino)
 {
     if (caller.staff) {
-        if (!storage.accountExists(carino))
+        if (!storage.account().accountExists(carino))
             throw StorageError(u"Cari bulunamadı: %1"_s.arg(carino));
         return;
     }

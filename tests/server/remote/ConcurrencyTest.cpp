@@ -68,7 +68,7 @@ TEST(ServerConcurrency, TwentyClientsEditOneBasketAtOnce)
         t.join();
     ASSERT_EQ(failures.load(), 0);
 
-    const RecordSet basket = server.storage().basket(kDealer);
+    const RecordSet basket = server.storage().basket().lines(kDealer);
     std::map<int, double> quantity;
     for (int r = 0; r < basket.rowCount(); ++r) {
         const int stokno = basket.int32(r, col(basket, u"STOKNO"));
@@ -180,14 +180,14 @@ TEST(ServerConcurrency, AClientThatVanishesMidCallLeavesTheDatabaseConsistent)
     ServerHarness server;
     const TSonucBilgisi session = server.session(u"DEMO-BAYI0"_s);
     const int selected = [&] {
-        const RecordSet basket = server.storage().basket(kDealer);
+        const RecordSet basket = server.storage().basket().lines(kDealer);
         int n = 0;
         for (int r = 0; r < basket.rowCount(); ++r)
             n += basket.int32(r, col(basket, u"SEC")) == 1;
         return n;
     }();
-    const int ordersBefore = server.storage().orders(kDealer).rowCount();
-    const int basketBefore = server.storage().basket(kDealer).rowCount();
+    const int ordersBefore = server.storage().orders().list(kDealer).rowCount();
+    const int basketBefore = server.storage().basket().lines(kDealer).rowCount();
     {
         HangUpRelay relay(server.port());
         DataSnapConnection connection;
@@ -204,12 +204,13 @@ TEST(ServerConcurrency, AClientThatVanishesMidCallLeavesTheDatabaseConsistent)
     // from the basket, or no new order and the basket as it was.
     auto &storage = server.storage();
     storage.database().exec("BEGIN");
-    const RecordSet orders = storage.orders(kDealer);
-    const int basketLines = storage.basket(kDealer).rowCount();
+    const RecordSet orders = storage.orders().list(kDealer);
+    const int basketLines = storage.basket().lines(kDealer).rowCount();
     if (orders.rowCount() > ordersBefore) {
         ASSERT_EQ(orders.rowCount(), ordersBefore + 1);
         EXPECT_EQ(orders.text(0, col(orders, u"VERENINNOTU")), u"yarım"_s);
-        EXPECT_EQ(storage.orderLines(kDealer, orders.int32(0, col(orders, u"IDNO"))).rowCount(), selected);
+        EXPECT_EQ(
+            storage.orders().orderLines(kDealer, orders.int32(0, col(orders, u"IDNO"))).rowCount(), selected);
         EXPECT_EQ(basketLines, basketBefore - selected);
     } else {
         EXPECT_EQ(basketLines, basketBefore);

@@ -5,7 +5,7 @@
 #include "core/remote/TServerMethods1Client.h"
 #include "core/wire/DataSnapConnection.h"
 #include "server/methods/MorvexServer.h"
-#include "server/storage/SqliteStorage.h"
+#include "server/storage/sqlite/SqliteStorage.h"
 
 #include <memory>
 

@@ -143,7 +143,7 @@ TEST_F(ServerOverTcp, BasketCallsChangeTheStoredBasket)
 {
     const int before = proxy.SepetVer(kDealer).rowCount();
     EXPECT_EQ(proxy.SepetEkle(copyOf(dealer), kDealer, 77, u"x"_s, u"y"_s, 2, 18, 0.01, 90, 999, 0), 1);
-    RecordSet basket = server.storage().basket(kDealer);
+    RecordSet basket = server.storage().basket().lines(kDealer);
     ASSERT_EQ(basket.rowCount(), before + 1);
     const int line = integer(basket, rowWith(basket, u"STOKNO", 77), u"SIRANO");
     EXPECT_GT(real(basket, rowWith(basket, u"STOKNO", 77), u"BIRIMFIYAT"), 1.0)
@@ -158,21 +158,22 @@ TEST_F(ServerOverTcp, BasketCallsChangeTheStoredBasket)
     EXPECT_EQ(integer(proxy.SepetVer(kDealer), rowWith(proxy.SepetVer(kDealer), u"SIRANO", line), u"SEC"), 0);
 
     proxy.SepetSatirSil(copyOf(dealer), line, u"x-y"_s);
-    EXPECT_EQ(server.storage().basket(kDealer).rowCount(), before);
+    EXPECT_EQ(server.storage().basket().lines(kDealer).rowCount(), before);
     EXPECT_EQ(proxy.SepetHepsiniSil(copyOf(dealer)), before);
-    EXPECT_EQ(server.storage().basket(kDealer).rowCount(), 0);
+    EXPECT_EQ(server.storage().basket().lines(kDealer).rowCount(), 0);
 }
 
 TEST_F(ServerOverTcp, BadBasketCallsAreRefusedWithAClearErrorAndStoreNothing)
 {
     const TSonucBilgisi other = server.session(u"DEMO-BAYI3"_s);
-    const int otherLine = integer(server.storage().basket(4), 0, u"SIRANO");
+    const int otherLine = integer(server.storage().basket().lines(4), 0, u"SIRANO");
     TSonucBilgisi forged = dealer;
     forged.setSIFRE(u"9999"_s);
     TSonucBilgisi stranger = dealer;
     stranger.setBILGISAYARID(u"BASKA-PC"_s);
     const auto lines = [&] {
-        return server.storage().basket(kDealer).rowCount() * 1000 + server.storage().basket(4).rowCount();
+        return server.storage().basket().lines(kDealer).rowCount() * 1000
+            + server.storage().basket().lines(4).rowCount();
     };
     const int stored = lines();
     const struct
@@ -303,7 +304,7 @@ TEST_F(ServerOverTcp, StatementDocumentsAndBalances)
     TSonucBilgisi staff = server.session(u"DEMO-PERSONEL2"_s);
     staff.setCARINO(kDealer);
     proxy.BakiyeFiyatDegistir(copyOf(staff), 0, 0, c, 1, 1, {}, 50, 10);
-    open = server.storage().balances(kDealer);
+    open = server.storage().account().balances(kDealer);
     EXPECT_DOUBLE_EQ(real(open, rowWith(open, u"STOKHAR_NO", c), u"NETBIRIMFIYAT"), 45);
 }
 
@@ -413,7 +414,7 @@ TEST_F(ServerOverTcp, StartUpContentDocumentsAndMail)
             u"YENI-PC"_s, QString(151, u'B'), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
     }),
         u"<accepted>"_s);
-    const auto outbox = server.storage().outbox();
+    const auto outbox = server.storage().messages().outbox();
     ASSERT_EQ(outbox.size(), 2u);
     EXPECT_EQ(outbox[0].request.baslik, u"B2B Yeni Kullanıcı İstek"_s);
     EXPECT_EQ(outbox[1].request.konu, u"satır,\"iki\""_s);
@@ -469,7 +470,7 @@ TEST_F(ServerOverTcp, MethodsTheClientNeverCallsAnswerSensibly)
     EXPECT_TRUE(proxy.SifremiUnuttum(kDealerId, mail));
     EXPECT_EQ(mail, 1);
     EXPECT_FALSE(proxy.SifremiUnuttum(u"YOK"_s, mail));
-    EXPECT_EQ(server.storage().outbox().size(), 1u);
+    EXPECT_EQ(server.storage().messages().outbox().size(), 1u);
     proxy.CikisGonder(copyOf(dealer));
     EXPECT_GT(proxy.RaporAlinanSiparisler(copyOf(dealer), 46000, 47000).rowCount(), 0);
     EXPECT_NE(remoteMessage([&] { proxy.RaporEnCokSatilanStoklar(copyOf(dealer), 46000, 47000); }),

@@ -1,7 +1,7 @@
-#include "server/storage/Schema.h"
+#include "server/storage/sqlite/Schema.h"
 
-#include "server/storage/SqliteDatabase.h"
 #include "server/storage/StorageTypes.h"
+#include "server/storage/sqlite/SqliteDatabase.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "server/storage/SqliteDatabase.h"
+#include "server/storage/sqlite/SqliteDatabase.h"
 
 #include "server/storage/StorageTypes.h"
 

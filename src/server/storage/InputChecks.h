@@ -1,8 +1,8 @@
 #pragma once
 
-namespace morvex::server {
+#include <QString>
 
-class SqliteDatabase;
+namespace morvex::server {
 
 // Longest texts the server stores from clients; longer input is refused, not cut.
 namespace limits {
@@ -16,11 +16,11 @@ inline constexpr int kText = 150;
 inline constexpr int kMailBody = 4000;
 } // namespace limits
 
-inline constexpr int kSchemaVersion = 1;
-
-// Creates every table and index of an empty database (one transaction).
-void createSchema(SqliteDatabase &db);
-// Raises StorageError unless the database has this server's schema.
-void checkSchema(SqliteDatabase &db);
+// Checks of client input that every storage engine and the methods share; each raises
+// StorageError with a Turkish message naming the field.
+void requireText(const QString &value, int limit, const QString &field);
+void requireQuantity(double miktar);
+void requirePrice(double fiyat);
+void requireDiscount(double indirim);
 
 } // namespace morvex::server

@@ -1,0 +1,74 @@
+// Mail to the distributor and account requests.
+#include "server/methods/ServerMethods.h"
+
+#include "server/methods/MethodSupport.h"
+
+using namespace Qt::StringLiterals;
+
+namespace morvex::server {
+
+namespace {
+
+MailRequest mailRequest(const QString &method, const QStringList &fields)
+{
+    MailRequest r;
+    r.method = method;
+    QString *targets[]
+        = { &r.idsi, &r.baslik, &r.firmaadi, &r.adres1, &r.adres2, &r.ilce, &r.sehir, &r.telefon, &r.fax,
+              &r.vd, &r.vn, &r.yetkili, &r.kullaniciadi, &r.sifre, &r.mail, &r.kargoambar, &r.konu };
+    for (qsizetype i = 0; i < fields.size() && i < qsizetype(std::size(targets)); ++i)
+        *targets[i] = fields[i];
+    return r;
+}
+
+} // namespace
+
+std::unique_ptr<TMobilCariBilgisi> ServerMethods::MobilCariBilgisiGetir(qint32 sirano, const QString &_idsi)
+{
+    Q_UNUSED(sirano);
+    requireText(_idsi, limits::kIdentity, u"Bilgisayar ID"_s);
+    const auto account = db().login().accountForIdentity(_idsi);
+    return account ? std::make_unique<TMobilCariBilgisi>(mobileAccount(*account)) : nullptr;
+}
+
+qint32 ServerMethods::MailGonserCari(const QString &idsi, const QString &baslik, const QString &firmaadi,
+    const QString &adres1, const QString &adres2, const QString &ilce, const QString &sehir,
+    const QString &telefon, const QString &fax, const QString &vd, const QString &vn, const QString &yetkili,
+    const QString &kullaniciadi, const QString &sifre, const QString &mail, const QString &kargoambar)
+{
+    return db().messages().storeMail(mailRequest(u"MailGonserCari"_s,
+        { idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn, yetkili, kullaniciadi,
+            sifre, mail, kargoambar }));
+}
+
+qint32 ServerMethods::MailGonserCariNormal(const QString &idsi, const QString &baslik,
+    const QString &firmaadi, const QString &adres1, const QString &adres2, const QString &ilce,
+    const QString &sehir, const QString &telefon, const QString &fax, const QString &vd, const QString &vn,
+    const QString &yetkili, const QString &kullaniciadi, const QString &sifre, const QString &mail,
+    const QString &kargoambar, const QString &konu)
+{
+    return db().messages().storeMail(mailRequest(u"MailGonserCariNormal"_s,
+        { idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn, yetkili, kullaniciadi,
+            sifre, mail, kargoambar, konu }));
+}
+
+bool ServerMethods::SifremiUnuttum(const QString &idsi, qint32 &mailvarmi)
+{
+    mailvarmi = 0;
+    requireText(idsi, limits::kIdentity, u"Bilgisayar ID"_s);
+    const auto account = db().login().accountForIdentity(idsi);
+    if (!account)
+        return false;
+    mailvarmi = account->mail.isEmpty() ? 0 : 1;
+    MailRequest r;
+    r.method = u"SifremiUnuttum"_s;
+    r.idsi = idsi;
+    r.baslik = u"Şifre Hatırlatma İsteği"_s;
+    r.firmaadi = account->cariAdi;
+    r.kullaniciadi = account->kullaniciAdi;
+    r.mail = account->mail;
+    db().messages().storeMail(r);
+    return true;
+}
+
+} // namespace morvex::server

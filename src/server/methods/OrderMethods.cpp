@@ -1,0 +1,71 @@
+// Saving orders and the order history.
+#include "server/methods/ServerMethods.h"
+
+#include "server/methods/MethodSupport.h"
+
+using namespace Qt::StringLiterals;
+
+namespace morvex::server {
+
+bool ServerMethods::SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qint32 _carino, qint32 _teslim,
+    qint32 _kargo, const QString &_aciklama, qint32 _verenid, qint32 _kargoyeni)
+{
+    Q_UNUSED(_verenid);
+    const Caller caller = authenticate(db(), BB.get());
+    requireAccount(db(), caller, _carino);
+    return db()
+        .orders()
+        .saveOrder({ _carino, _teslim, _kargo, _kargoyeni, _aciklama, caller.user.sirano, caller.user.adi })
+        .has_value();
+}
+
+RecordSet ServerMethods::OncekiSiparisler2(qint32 carino)
+{
+    return db().orders().list(carino);
+}
+
+RecordSet ServerMethods::SiparisAyrintisi(qint32 carino, qint32 idnosu)
+{
+    return db().orders().orderLines(carino, idnosu);
+}
+
+std::unique_ptr<TSiparisDipAyrinti> ServerMethods::SiparisAytintisiDip(qint32 carino, qint32 siranosu)
+{
+    Q_UNUSED(carino);
+    const auto footer = db().orders().orderFooter(siranosu);
+    if (!footer)
+        return nullptr;
+    auto f = std::make_unique<TSiparisDipAyrinti>();
+    f->setSizinMesaj(footer->sizinMesaj);
+    f->setDurumu(footer->durumu);
+    f->setVeren(footer->veren);
+    f->setKargo(footer->kargo);
+    f->setBizimMesaj(footer->bizimMesaj);
+    f->setTeslimCinsi(footer->teslimCinsi);
+    f->setKargoCinsi(footer->kargoCinsi);
+    f->setSaticiNotu(footer->saticiNotu);
+    return f;
+}
+
+RecordSet ServerMethods::TumSiparislerVer(qint32 carino, qint32 stokno)
+{
+    return db().orders().orderMovements(carino, stokno);
+}
+
+qint32 ServerMethods::MobilSiparisKaydet(qint32 idnosu)
+{
+    const auto footer = db().orders().orderFooter(idnosu);
+    return footer ? 1 : 0;
+}
+
+RecordSet ServerMethods::OncekiSiparisler(qint32 carino)
+{
+    return db().orders().list(carino);
+}
+
+RecordSet ServerMethods::Oncekiler(qint32 carino)
+{
+    return db().orders().list(carino);
+}
+
+} // namespace morvex::server

@@ -1,0 +1,44 @@
+#include "server/storage/InputChecks.h"
+
+#include "server/storage/StorageTypes.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace morvex::server {
+
+namespace {
+constexpr double kMaxQuantity = 100000;
+constexpr double kMaxPrice = 1e9;
+} // namespace
+
+void requireText(const QString &value, int limit, const QString &field)
+{
+    if (value.size() > limit)
+        throw StorageError(
+            u"%1 en fazla %2 karakter olabilir (%3 karakter gönderildi)"_s.arg(field).arg(limit).arg(
+                value.size()));
+}
+
+void requireQuantity(double miktar)
+{
+    if (!std::isfinite(miktar) || miktar <= 0)
+        throw StorageError(u"Miktar sıfırdan büyük olmalıdır"_s);
+    if (miktar > kMaxQuantity)
+        throw StorageError(u"Miktar en fazla %1 olabilir"_s.arg(kMaxQuantity));
+}
+
+void requirePrice(double fiyat)
+{
+    if (!std::isfinite(fiyat) || fiyat < 0 || fiyat > kMaxPrice)
+        throw StorageError(u"Geçersiz fiyat"_s);
+}
+
+void requireDiscount(double indirim)
+{
+    if (!std::isfinite(indirim) || indirim < 0 || indirim > 100)
+        throw StorageError(u"İndirim oranı 0 ile 100 arasında olmalıdır"_s);
+}
+
+} // namespace morvex::server
