@@ -3,7 +3,7 @@
 #include "gui/common/BackgroundLoad.h"
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/GridLoadView.h"
-#include "gui/common/RemoteWork.h"
+#include "gui/common/RemoteCalls.h"
 #include "gui/common/ScriptedMessageBoxes.h"
 #include "gui/grid/DataGrid.h"
 
@@ -210,13 +210,13 @@ private Q_SLOTS:
         bagc.setPort(deadPort());
         std::atomic<int> pauses { 0 };
         std::atomic<long long> paused { 0 };
-        auto work = std::make_shared<RemoteWork>(bagc, [&](std::chrono::milliseconds ms) {
+        const PauseFunction pause = [&](std::chrono::milliseconds ms) {
             ++pauses;
             paused += ms.count();
-        });
-        bool called = false;
+        };
+        std::atomic<bool> called { false };
         QSignalSpy finished(&s.load, &BackgroundLoad::finished);
-        s.load.start([work, &called] { return work->run([&](TServerMethods1Client &) { called = true; }); });
+        startRemoteLoad(s.load, bagc, pause, [&](TServerMethods1Client &) { called = true; });
         QVERIFY(!s.grid.isEnabled());
         QVERIFY(finished.wait(20000));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
@@ -227,6 +227,26 @@ private Q_SLOTS:
         QVERIFY(s.grid.isEnabled());
         QCOMPARE(s.grid.recordSet(), &s.set);
         QVERIFY(!s.busy.isVisible());
+    }
+
+    // A synchronous action over a dead server: the reporting opener shows the message once, on
+    // the UI thread, and the action's lambda never runs.
+    void remoteActionAgainstADeadServer()
+    {
+        ScriptedMessageBoxes boxes;
+        DataSnapConnection bagc;
+        bagc.setHostName(u"127.0.0.1"_s);
+        bagc.setPort(deadPort());
+        int pauses = 0;
+        bool called = false;
+        const bool ran = runRemoteAction(
+            bagc, boxes, [&](std::chrono::milliseconds) { ++pauses; },
+            [&](TServerMethods1Client &) { called = true; });
+        QVERIFY(!ran);
+        QVERIFY(!called);
+        QCOMPARE(pauses, 11);
+        QCOMPARE(boxes.texts(), QStringList { kFailure });
+        QVERIFY(!bagc.isOpen());
     }
 
     // A worker's reporting-mode opener shows its message on the UI thread, once.

@@ -2,12 +2,13 @@
 
 #include "core/catalogue/CatalogueSearch.h"
 #include "core/catalogue/SearchText.h"
-#include "core/wire/DataSnapConnection.h"
+#include "core/remote/TServerMethods1Client.h"
 #include "gui/catalogue/CatalogueTexts.h"
 #include "gui/catalogue/GenuinePartColumns.h"
 #include "gui/catalogue/SearchBoxValidator.h"
 #include "gui/common/BackgroundLoad.h"
 #include "gui/common/BusyIndicator.h"
+#include "gui/common/RemoteCalls.h"
 #include "gui/common/ShellContext.h"
 #include "gui/common/ShellIcons.h"
 #include "gui/grid/DataGrid.h"
@@ -21,17 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace morvex {
-
-namespace {
-
-struct GenuinePartJob
-{
-    std::unique_ptr<DataSnapConnection> clone;
-    QString text;
-    PauseFunction pause;
-};
-
-} // namespace
 
 GenuinePricesTab::GenuinePricesTab(ShellContext &shell, QWidget *parent)
     : ShellTab(shell, MainTab::OrjinalFiyatlar, parent)
@@ -123,27 +113,14 @@ void GenuinePricesTab::startSearch()
     if (!searchtext::acceptsGenuinePartSearch(text))
         return;
 
-    auto job = std::make_shared<GenuinePartJob>();
-    job->clone = shell().mainConnection().clone();
-    job->text = text; // sent untrimmed
-    job->pause = shell().openerPause();
-
     m_load->setBusyIndicator(shell().busyIndicator(BusySlot::GenuinePrices));
     m_orvexedit->setEnabled(false);
+    // A call that fails after the connection opened ends like one that could not open: with the
+    // connection-failure message, the list keeping what it held. The text is sent untrimmed.
     RecordSet *liste = &m_liste;
-    m_load->start(
-        [job, liste] {
-            // A call that fails after the connection opened ends like one that could not open:
-            // with the connection-failure message, the list keeping what it held.
-            bool filled = false;
-            try {
-                filled = fetchGenuinePrices(*job->clone, job->text, *liste, job->pause);
-            } catch (...) {
-                filled = false;
-            }
-            job->clone.reset();
-            return filled;
-        },
+    startRemoteLoad(
+        *m_load, shell(),
+        [liste, text](TServerMethods1Client &proxy) { fetchGenuinePrices(proxy, text, *liste); },
         [this](bool succeeded) { finishSearch(succeeded); });
 }
 

@@ -3,13 +3,14 @@
 #include "core/catalogue/CatalogueSearch.h"
 #include "core/catalogue/SearchText.h"
 #include "core/records/TSonucBilgisi.h"
-#include "core/wire/DataSnapConnection.h"
+#include "core/remote/TServerMethods1Client.h"
 #include "gui/catalogue/CatalogueTexts.h"
 #include "gui/catalogue/SearchBoxValidator.h"
 #include "gui/catalogue/StockColumns.h"
 #include "gui/common/BackgroundLoad.h"
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/MessageBoxes.h"
+#include "gui/common/RemoteCalls.h"
 #include "gui/common/ShellContext.h"
 #include "gui/grid/DataGrid.h"
 
@@ -42,19 +43,6 @@ private:
     DataGrid *m_grid;
     const RecordSet *m_set;
 };
-
-namespace {
-
-// What one search's worker owns: made on the UI thread, used only by the worker.
-struct StockSearchJob
-{
-    std::unique_ptr<DataSnapConnection> clone;
-    std::unique_ptr<TSonucBilgisi> bilgi;
-    QString kod;
-    PauseFunction pause;
-};
-
-} // namespace
 
 StockTab::StockTab(ShellContext &shell, QWidget *parent)
     : ShellTab(shell, MainTab::StokListesi, parent)
@@ -169,31 +157,18 @@ void StockTab::startSearch()
         return;
     }
 
-    auto job = std::make_shared<StockSearchJob>();
-    job->clone = shell().mainConnection().clone();
-    job->bilgi = std::make_unique<TSonucBilgisi>();
-    job->bilgi->Kopyala(shell().session());
-    job->kod = kod;
-    job->pause = shell().openerPause();
+    // The worker gets its own copy of the session.
+    auto bilgi = std::make_shared<std::unique_ptr<TSonucBilgisi>>(std::make_unique<TSonucBilgisi>());
+    (*bilgi)->Kopyala(shell().session());
 
     araedit->setEnabled(false);
     m_discardResult = false;
     m_load->setBusyIndicator(shell().busyIndicator(BusySlot::StockSearch));
     RecordSet *stok = &m_stok;
-    m_load->start(
-        [job, stok] {
-            bool filled = false;
-            try {
-                filled = fetchStock(*job->clone, job->kod, std::move(job->bilgi), *stok, job->pause);
-            } catch (...) {
-                filled = false;
-            }
-            // A failed search leaves the list empty, never half of an old one.
-            if (!filled)
-                stok->clearRows();
-            job->clone.reset();
-            return filled;
-        },
+    startRemoteLoad(
+        *m_load, shell(),
+        [stok, kod, bilgi](
+            TServerMethods1Client &proxy) { fetchStock(proxy, kod, std::move(*bilgi), *stok); },
         [this](bool succeeded) { finishSearch(succeeded); });
 }
 
@@ -212,7 +187,9 @@ void StockTab::finishSearch(bool succeeded)
     } else if (succeeded) {
         shell().setTabBadge(MainTab::StokListesi, m_stok.rowCount());
     } else {
-        // The worker has emptied the list; the badge keeps its number.
+        // A failed search leaves the list empty, never half of an old one; the badge keeps its
+        // number.
+        emptyList();
         showConnectionFailure(shell().messages());
         shell().setTabCaption(MainTab::StokListesi, cataloguetexts::stockTabPlainCaption());
     }

@@ -7,7 +7,7 @@
 #include "gui/common/BackgroundLoad.h"
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/MessageBoxes.h"
-#include "gui/common/RemoteWork.h"
+#include "gui/common/RemoteCalls.h"
 #include "gui/shell/LoginPicture.h"
 #include "gui/shell/LoginTexts.h"
 
@@ -239,24 +239,19 @@ void Tgirisform::addressDetermined(const QString &address)
 
     // The fetch works on its own record; the shared one is written on the UI thread afterwards.
     auto fetch = std::make_shared<Fetch>();
-    auto work = std::make_shared<RemoteWork>(m_bagim, m_env.openerPause);
-    m_fetchStage->start(
-        [fetch, work, local = m_env.local, idsi = m_idsi] {
-            const bool opened = work->run([&](TServerMethods1Client &proxy) {
-                const std::unique_ptr<TSonucBilgisi> record = proxy.BuyukGetir(idsi);
-                if (record) {
-                    fetch->record.Kopyala(*record);
-                    fetch->found = true;
-                }
-            });
-            if (!opened || !fetch->found)
-                return false;
+    startRemoteLoad(
+        *m_fetchStage, m_bagim, m_env.openerPause,
+        [fetch, local = m_env.local, idsi = m_idsi](TServerMethods1Client &proxy) {
+            const std::unique_ptr<TSonucBilgisi> record = proxy.BuyukGetir(idsi);
+            if (!record)
+                return;
+            fetch->record.Kopyala(*record);
             fetch->record.setBilgiSayarAdi(local.computerName());
             fetch->record.setBilgisayarKullanici(local.userName());
             fetch->record.setIcip(local.ipv4Address());
             fetch->record.setBILGISAYARID(local.computerIdentity());
             fetch->record.setDisip(u"127.0.0.1"_s);
-            return true;
+            fetch->found = true;
         },
         [this, fetch](bool succeeded) {
             fetch->found = fetch->found && succeeded;

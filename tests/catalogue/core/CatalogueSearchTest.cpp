@@ -3,6 +3,7 @@
 #include "core/data/NumberFormat.h"
 #include "core/data/RecordSet.h"
 #include "core/records/TSonucBilgisi.h"
+#include "core/remote/RemoteClone.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "core/wire/DataSnapConnection.h"
 #include "core/wire/WireError.h"
@@ -83,13 +84,8 @@ protected:
     static std::unique_ptr<TSonucBilgisi> session()
     {
         auto c = connection();
-        c->open();
         std::unique_ptr<TSonucBilgisi> record;
-        {
-            TServerMethods1Client proxy(*c);
-            record = proxy.BuyukGetir(kIdentity);
-        }
-        c->close();
+        callWithProxy(*c, [&](TServerMethods1Client &proxy) { record = proxy.BuyukGetir(kIdentity); });
         return record;
     }
 
@@ -98,6 +94,21 @@ protected:
     {
         const int c = set.addField(field, FieldType::Text);
         set.setText(set.appendRow(), c, u"ESKI"_s);
+    }
+
+    // The searches as the tabs run them: through the one remote path.
+    bool searchStock(
+        DataSnapConnection &clone, const QString &kod, RecordSet &stok, const FailureReporter &report = {})
+    {
+        auto bilgi = session();
+        return callWithProxy(
+            clone, [&](TServerMethods1Client &proxy) { fetchStock(proxy, kod, std::move(bilgi), stok); },
+            countPauses(), report);
+    }
+    bool searchGenuinePrices(DataSnapConnection &clone, const QString &s, RecordSet &liste)
+    {
+        return callWithProxy(
+            clone, [&](TServerMethods1Client &proxy) { fetchGenuinePrices(proxy, s, liste); }, countPauses());
     }
 
     int m_pauses = 0;
@@ -115,7 +126,7 @@ TEST_F(CatalogueSearch, StockTableReplacesTheRowsWithTheFloatPattern)
 {
     auto clone = connection();
     RecordSet stok;
-    ASSERT_TRUE(fetchStock(*clone, u"FREN"_s, session(), stok, countPauses()));
+    ASSERT_TRUE(searchStock(*clone, u"FREN"_s, stok));
     EXPECT_GT(stok.rowCount(), 0);
     EXPECT_FALSE(clone->isOpen());
     EXPECT_EQ(m_pauses, 0);
@@ -124,7 +135,7 @@ TEST_F(CatalogueSearch, StockTableReplacesTheRowsWithTheFloatPattern)
     EXPECT_TRUE(stok.field(stok.fieldIndex(u"DURUM")).displayPattern.isEmpty());
 
     // The next search replaces every row.
-    ASSERT_TRUE(fetchStock(*clone, u"QQZZXXQQ"_s, session(), stok, countPauses()));
+    ASSERT_TRUE(searchStock(*clone, u"QQZZXXQQ"_s, stok));
     EXPECT_EQ(stok.rowCount(), 0);
     EXPECT_GT(stok.fieldCount(), 0);
 }
@@ -134,15 +145,18 @@ TEST_F(CatalogueSearch, UnreachableServerLeavesTheSetAlone)
     auto clone = connection(freePort());
     RecordSet stok;
     holdOneRow(stok, u"BARKOD"_s);
-    EXPECT_FALSE(fetchStock(*clone, u"FREN"_s, session(), stok, countPauses()));
+    int reported = 0;
+    EXPECT_FALSE(searchStock(*clone, u"FREN"_s, stok, [&] { ++reported; }));
     EXPECT_EQ(m_pauses, kOpenerAttempts);
+    EXPECT_EQ(reported, 1);
     EXPECT_EQ(stok.rowCount(), 1);
     EXPECT_FALSE(clone->isOpen());
 
     RecordSet liste;
     holdOneRow(liste, u"KOD"_s);
-    EXPECT_FALSE(fetchGenuinePrices(*clone, u"F"_s, liste, countPauses()));
+    EXPECT_FALSE(searchGenuinePrices(*clone, u"F"_s, liste));
     EXPECT_EQ(liste.rowCount(), 1);
+    EXPECT_EQ(m_pauses, 2 * kOpenerAttempts);
 }
 
 TEST_F(CatalogueSearch, RefusedCallRaisesAndLeavesTheSetAlone)
@@ -151,14 +165,14 @@ TEST_F(CatalogueSearch, RefusedCallRaisesAndLeavesTheSetAlone)
     auto clone = connection();
     RecordSet stok;
     holdOneRow(stok, u"BARKOD"_s);
-    EXPECT_THROW(fetchStock(*clone, QString(101, u'A'), session(), stok), RemoteError);
+    EXPECT_THROW(searchStock(*clone, QString(101, u'A'), stok), RemoteError);
     EXPECT_EQ(stok.rowCount(), 1);
     EXPECT_EQ(stok.text(0, 0), u"ESKI"_s);
     EXPECT_FALSE(clone->isOpen());
 
     RecordSet liste;
     holdOneRow(liste, u"KOD"_s);
-    EXPECT_THROW(fetchGenuinePrices(*clone, QString(101, u'F'), liste), RemoteError);
+    EXPECT_THROW(searchGenuinePrices(*clone, QString(101, u'F'), liste), RemoteError);
     EXPECT_EQ(liste.rowCount(), 1);
     EXPECT_FALSE(clone->isOpen());
 }
@@ -169,7 +183,7 @@ TEST_F(CatalogueSearch, TableThatBreaksTheCopyRuleLeavesTheSetAlone)
     auto clone = connection();
     RecordSet stok;
     holdOneRow(stok, u"ADI"_s);
-    EXPECT_THROW(fetchStock(*clone, u"FREN"_s, session(), stok), RecordSetError);
+    EXPECT_THROW(searchStock(*clone, u"FREN"_s, stok), RecordSetError);
     EXPECT_EQ(stok.rowCount(), 1);
     EXPECT_EQ(stok.fieldCount(), 1);
     EXPECT_FALSE(clone->isOpen());
@@ -179,7 +193,7 @@ TEST_F(CatalogueSearch, GenuinePricesStartOnTheFirstRow)
 {
     auto clone = connection();
     RecordSet liste;
-    ASSERT_TRUE(fetchGenuinePrices(*clone, u"F"_s, liste));
+    ASSERT_TRUE(searchGenuinePrices(*clone, u"F"_s, liste));
     ASSERT_GT(liste.rowCount(), 1);
     EXPECT_EQ(liste.currentRow(), 0);
     EXPECT_EQ(liste.field(liste.fieldIndex(u"KDVHARIC")).displayPattern, floatDisplayPattern());

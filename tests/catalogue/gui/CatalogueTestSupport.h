@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/TSonucBilgisi.h"
+#include "core/remote/RemoteClone.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "core/wire/DataSnapConnection.h"
 #include "gui/catalogue/GenuinePricesTab.h"
@@ -106,13 +107,8 @@ public:
         DataSnapConnection connection;
         connection.setHostName(u"127.0.0.1"_s);
         connection.setPort(portText());
-        connection.open();
         std::unique_ptr<TSonucBilgisi> record;
-        {
-            TServerMethods1Client proxy(connection);
-            record = proxy.BuyukGetir(identity);
-        }
-        connection.close();
+        callWithProxy(connection, [&](TServerMethods1Client &proxy) { record = proxy.BuyukGetir(identity); });
         return record;
     }
 
