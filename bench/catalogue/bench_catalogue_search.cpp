@@ -10,6 +10,7 @@
 // search text "ORV" is in every item's code (ORV-1xxxxx), so each search brings the whole table.
 
 #include "core/catalogue/CatalogueSearch.h"
+#include "core/remote/RemoteClone.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "core/wire/DataSnapConnection.h"
 #include "gui/catalogue/StockTab.h"
@@ -285,7 +286,8 @@ double searchWithoutWindow(DataSnapConnection &main, const TSonucBilgisi &sessio
     auto clone = main.clone();
     auto bilgi = std::make_unique<TSonucBilgisi>();
     bilgi->Kopyala(session);
-    if (!fetchStock(*clone, kEverything, std::move(bilgi), stok))
+    if (!callWithProxy(*clone,
+            [&](TServerMethods1Client &proxy) { fetchStock(proxy, kEverything, std::move(bilgi), stok); }))
         qFatal("the server cannot be reached");
     return double(t.nsecsElapsed()) / 1e6;
 }
@@ -327,12 +329,7 @@ int main(int argc, char *argv[])
         DataSnapConnection c;
         c.setHostName(u"127.0.0.1"_s);
         c.setPort(QString::number(port));
-        c.open();
-        {
-            TServerMethods1Client proxy(c);
-            session = proxy.BuyukGetir(kIdentity);
-        }
-        c.close();
+        callWithProxy(c, [&](TServerMethods1Client &proxy) { session = proxy.BuyukGetir(kIdentity); });
     }
     if (!session)
         qFatal("the demo identity is not registered");
