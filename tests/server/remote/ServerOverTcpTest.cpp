@@ -1,7 +1,11 @@
 #include "ServerHarness.h"
 
+#include "core/records/ObjectForm.h"
+#include "core/remote/MethodCatalogue.h"
+#include "core/remote/ResultShapes.h"
 #include "core/wire/ServerMethodCommand.h"
 #include "core/wire/WireError.h"
+#include "server/methods/Conversions.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -475,4 +479,44 @@ TEST_F(ServerOverTcp, MethodsTheClientNeverCallsAnswerSensibly)
     EXPECT_GT(proxy.RaporAlinanSiparisler(copyOf(dealer), 46000, 47000).rowCount(), 0);
     EXPECT_NE(remoteMessage([&] { proxy.RaporEnCokSatilanStoklar(copyOf(dealer), 46000, 47000); }),
         u"<accepted>"_s);
+}
+
+// The client reads table results by the names their shape declares, so every table method must
+// answer with exactly those columns, also when it finds nothing.
+TEST_F(ServerOverTcp, EveryTableMethodAnswersWithItsDeclaredShape)
+{
+    const QByteArray staff = toObjectForm(server.session(u"DEMO-PERSONEL1"_s));
+    const double day = morvex::server::daysFromDateTime(QDateTime(QDate(2026, 6, 1), QTime(0, 0)));
+    int checked = 0;
+    for (const RemoteMethod &m : methodCatalogue()) {
+        const auto shape = resultShapeOf(m.id);
+        if (!shape)
+            continue;
+        std::vector<WireValue> values;
+        for (const RemoteParam &p : m.params()) {
+            if (p.direction != ParamDirection::In)
+                values.emplace_back();
+            else if (p.kind == ValueKind::Object)
+                values.push_back(WireValue::json(staff));
+            else if (p.kind == ValueKind::Date)
+                values.push_back(WireValue::dateTime(day));
+            else if (p.kind == ValueKind::Text)
+                values.push_back(WireValue::text(QString()));
+            else
+                values.push_back(WireValue::int32(1));
+        }
+        ServerMethodCommand command(*connection, m.commandText());
+        command.prepare();
+        command.execute(values);
+        const RecordSet &result = *command.value(command.valueCount() - 1).toTable();
+        QStringList fields;
+        for (int c = 0; c < result.fieldCount(); ++c)
+            fields << result.field(c).name;
+        QStringList declared;
+        for (const ShapeColumn &c : columnsOf(*shape))
+            declared << c.name.toString();
+        EXPECT_EQ(fields, declared) << m.name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 38);
 }
