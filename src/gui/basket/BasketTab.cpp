@@ -4,6 +4,7 @@
 #include "core/basket/OrderRules.h"
 #include "core/data/NumberFormat.h"
 #include "core/records/TSonucBilgisi.h"
+#include "core/remote/RemoteClone.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "core/wire/DataSnapConnection.h"
 #include "core/wire/WireError.h"
@@ -33,24 +34,11 @@ namespace morvex {
 
 namespace {
 
-struct ClosesConnection
-{
-    DataSnapConnection &connection;
-    ~ClosesConnection() { connection.close(); }
-};
-
 bool runOn(DataSnapConnection &connection, ShellContext &shell,
     const std::function<void(TServerMethods1Client &)> &call)
 {
     MessageBoxes &boxes = shell.messages();
-    if (!openWithRetries(
-            connection, OpenerMode::Reporting, [&boxes] { showConnectionFailure(boxes); },
-            shell.openerPause()))
-        return false;
-    ClosesConnection closes { connection };
-    TServerMethods1Client proxy(connection);
-    call(proxy);
-    return true;
+    return callWithProxy(connection, call, shell.openerPause(), [&boxes] { showConnectionFailure(boxes); });
 }
 
 std::unique_ptr<TSonucBilgisi> sessionCopy(ShellContext &shell)
