@@ -435,13 +435,12 @@ void BasketTab::sendOrder()
     summary.cargoCompany = m_kargocombo->currentText();
     summary.message = messageText();
     const QString text = orderSummaryText(summary);
-    const bool confirmed = m_confirm ? m_confirm(shell().mainWindow(), text) : [&] {
+    {
         TONAYSIP window(shell().mainWindow());
         window.setSummary(text);
-        return window.exec() == QDialog::Accepted;
-    }();
-    if (!confirmed)
-        return;
+        if (window.exec() != QDialog::Accepted)
+            return;
+    }
 
     bool saved = false;
     if (!guarded([&] { saved = sendToServer(teslim, kargoTuru, kargoFirma); }))

@@ -70,10 +70,6 @@ public:
 
     void setWindows(BasketWindows windows) { m_windows = std::move(windows); }
     void setExportDialogs(ExportDialogs *dialogs) { m_dialogs = dialogs; } // not owned
-    // Shows the confirmation window with the summary; true when the dealer pressed "Evet".
-    // Tests answer it without a window.
-    using Confirmation = std::function<bool(QWidget *parent, const QString &summary)>;
-    void setConfirmation(Confirmation confirm) { m_confirm = std::move(confirm); }
 
     DataGrid *grid() const { return m_grid; }
     QMenu *popupMenu() const { return m_popup; }
@@ -114,7 +110,6 @@ private:
     BasketWindows m_windows;
     ExportDialogs *m_dialogs = nullptr;
     std::unique_ptr<ExportDialogs> m_ownDialogs;
-    Confirmation m_confirm;
 
     DataGrid *m_grid = nullptr;
     QMenu *m_popup = nullptr;

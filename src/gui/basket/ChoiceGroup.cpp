@@ -74,6 +74,11 @@ QString ChoiceGroup::selectedText() const
     return text(m_selected);
 }
 
+QAbstractButton *ChoiceGroup::button(int index) const
+{
+    return m_buttons->button(index);
+}
+
 QString ChoiceGroup::text(int index) const
 {
     if (index < 0 || index >= count())

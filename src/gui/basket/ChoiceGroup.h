@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class QAbstractButton;
 class QButtonGroup;
 class QVBoxLayout;
 
@@ -30,6 +31,7 @@ public:
     int selectedId() const;
     QString selectedText() const;
     QString text(int index) const;
+    QAbstractButton *button(int index) const;
 
 Q_SIGNALS:
     // The dealer chose another entry with a click or a key.
