@@ -6,13 +6,12 @@
 #include "core/records/TSonucBilgisi.h"
 #include "core/remote/RemoteClone.h"
 #include "core/remote/TServerMethods1Client.h"
-#include "core/wire/DataSnapConnection.h"
-#include "core/wire/WireError.h"
 #include "gui/basket/BasketColumns.h"
 #include "gui/basket/BasketTexts.h"
 #include "gui/basket/ChoiceGroup.h"
 #include "gui/basket/TONAYSIP.h"
 #include "gui/common/MessageBoxes.h"
+#include "gui/common/RemoteCalls.h"
 #include "gui/common/ShellContext.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/grid/ExportDialogs.h"
@@ -25,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -33,13 +33,6 @@ using namespace Qt::StringLiterals;
 namespace morvex {
 
 namespace {
-
-bool runOn(DataSnapConnection &connection, ShellContext &shell,
-    const std::function<void(TServerMethods1Client &)> &call)
-{
-    MessageBoxes &boxes = shell.messages();
-    return callWithProxy(connection, call, shell.openerPause(), [&boxes] { showConnectionFailure(boxes); });
-}
 
 std::unique_ptr<TSonucBilgisi> sessionCopy(ShellContext &shell)
 {
@@ -117,7 +110,7 @@ QWidget *BasketTab::buildChoices()
     m_teslimbox->setObjectName(u"teslimbox"_s);
     m_boxkargo = new ChoiceGroup(baskettexts::cargoKindGroup(), panel);
     m_boxkargo->setObjectName(u"boxkargo"_s);
-    connect(m_boxkargo, &ChoiceGroup::chosen, this, [this] { guarded([this] { loadCargoCompanies(); }); });
+    connect(m_boxkargo, &ChoiceGroup::chosen, this, &BasketTab::loadCargoCompanies);
     row->addWidget(m_teslimbox);
     row->addWidget(m_boxkargo);
 
@@ -201,7 +194,7 @@ QString BasketTab::caption() const
 void BasketTab::tabShown()
 {
     reloadBasket();
-    guarded([this] { loadChoices(); });
+    loadChoices();
 }
 
 void BasketTab::applyRole(const UserRole &role)
@@ -217,50 +210,18 @@ void BasketTab::sessionChanged()
     reloadBasket();
 }
 
-bool BasketTab::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-        return true;
-    } catch (const WireError &e) {
-        showError(shell().messages(), e.message());
-    } catch (const std::exception &e) {
-        showError(shell().messages(), QString::fromUtf8(e.what()));
-    }
-    return false;
-}
-
-bool BasketTab::onMainConnection(const std::function<void(TServerMethods1Client &)> &call)
-{
-    return runOn(shell().mainConnection(), shell(), call);
-}
-
-bool BasketTab::onClone(const std::function<void(TServerMethods1Client &)> &call)
-{
-    const std::unique_ptr<DataSnapConnection> clone = shell().mainConnection().clone();
-    return runOn(*clone, shell(), call);
-}
-
 bool BasketTab::reloadBasket()
 {
-    bool loaded = false;
-    guarded([this, &loaded] {
-        RecordSet result;
-        const qint32 carino = shell().session().CARINO();
-        if (!onClone([&](TServerMethods1Client &proxy) { result = proxy.SepetVer(carino); }))
-            return;
-        // One reset: the grid lets go of the set while it is refilled.
+    const qint32 carino = shell().session().CARINO();
+    const bool loaded = runRemoteAction(shell(), [this, carino](TServerMethods1Client &proxy) {
+        RecordSet result = proxy.SepetVer(carino);
+        // One reset: the grid lets go of the set while it is refilled, and takes it back however
+        // the fill ends (a result of another shape leaves the set as it was).
         m_grid->detach();
-        struct Reattach
-        {
-            DataGrid *grid;
-            const RecordSet *set;
-            ~Reattach() { grid->attach(set); }
-        } reattach { m_grid, &m_sepet };
+        const auto reattach = qScopeGuard([this] { m_grid->attach(&m_sepet); });
         m_sepet.fillFrom(std::move(result));
         applyFloatDisplayPattern(m_sepet);
         m_everLoaded = true;
-        loaded = true;
     });
     if (!loaded)
         return false;
@@ -282,7 +243,7 @@ void BasketTab::showTotals(const BasketTotals &t)
 
 void BasketTab::loadChoices()
 {
-    onClone([this](TServerMethods1Client &proxy) {
+    runRemoteAction(shell(), [this](TServerMethods1Client &proxy) {
         m_teslimbox->fillFrom(proxy.TeslimVer());
         // The second entry, or the only one.
         m_teslimbox->select(m_teslimbox->count() > 1 ? 1 : 0);
@@ -296,11 +257,12 @@ void BasketTab::loadCargoCompanies()
     if (!m_boxkargo->hasSelection())
         return;
     const qint32 kind = m_boxkargo->selectedId();
-    RecordSet companies;
-    if (!onMainConnection([&](TServerMethods1Client &proxy) { companies = proxy.KargolarVer(kind); }))
+    const bool loaded = runRemoteAction(shell(), [this, kind](TServerMethods1Client &proxy) {
+        m_kargo.fillFrom(proxy.KargolarVer(kind));
+        applyFloatDisplayPattern(m_kargo);
+    });
+    if (!loaded)
         return;
-    m_kargo.fillFrom(std::move(companies));
-    applyFloatDisplayPattern(m_kargo);
     const QSignalBlocker quiet(m_kargocombo);
     m_kargocombo->clear();
     m_kargocombo->addItem(u" "_s);
@@ -356,12 +318,9 @@ void BasketTab::deleteLine()
         m_sepet.displayText(row, m_sepet.fieldIndex(u"STOKADI")));
     if (!askYesNoDefaultNo(shell().messages(), baskettexts::deleteLineQuestion()))
         return;
-    bool opened = false;
-    const bool called = guarded([&] {
-        opened = onMainConnection(
-            [&](TServerMethods1Client &proxy) { proxy.SepetSatirSil(sessionCopy(shell()), sirano, note); });
-    });
-    if (!called || !opened)
+    auto bilgi = sessionCopy(shell());
+    if (!runRemoteAction(shell(),
+            [&](TServerMethods1Client &proxy) { proxy.SepetSatirSil(std::move(bilgi), sirano, note); }))
         return;
     reloadBasket();
     showInformation(shell().messages(), baskettexts::lineDeleted());
@@ -373,16 +332,11 @@ void BasketTab::deleteAll()
         return;
     if (!askYesNoDefaultNo(shell().messages(), baskettexts::deleteAllQuestion()))
         return;
-    bool opened = false;
-    const bool called = guarded([&] {
-        auto bilgi = sessionCopy(shell());
-        opened = onMainConnection([&](TServerMethods1Client &proxy) {
-            proxy.SepetHepsiniSil(std::move(bilgi));
-            showInformation(shell().messages(), baskettexts::basketDeleted());
-        });
-    });
-    if (!called || !opened)
+    auto bilgi = sessionCopy(shell());
+    if (!runRemoteAction(
+            shell(), [&](TServerMethods1Client &proxy) { proxy.SepetHepsiniSil(std::move(bilgi)); }))
         return;
+    showInformation(shell().messages(), baskettexts::basketDeleted());
     reloadBasket();
 }
 
@@ -442,10 +396,7 @@ void BasketTab::sendOrder()
             return;
     }
 
-    bool saved = false;
-    if (!guarded([&] { saved = sendToServer(teslim, kargoTuru, kargoFirma); }))
-        return;
-    if (!saved) {
+    if (!sendToServer(teslim, kargoTuru, kargoFirma)) {
         showError(shell().messages(), baskettexts::orderFailed());
         return;
     }
@@ -466,11 +417,11 @@ bool BasketTab::sendToServer(int teslim, int kargoTuru, int kargoFirma)
     const TSonucBilgisi &session = shell().session();
     bool saved = false;
     const QString aciklama = messageText();
-    const bool opened = onMainConnection([&](TServerMethods1Client &proxy) {
+    const bool called = runRemoteAction(shell(), [&](TServerMethods1Client &proxy) {
         saved = proxy.SiparisKaydet(
             std::move(bilgi), session.CARINO(), teslim, kargoTuru, aciklama, session.Sirano(), kargoFirma);
     });
-    return opened && saved;
+    return called && saved;
 }
 
 } // namespace morvex

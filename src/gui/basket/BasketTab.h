@@ -17,7 +17,6 @@ namespace morvex {
 class ChoiceGroup;
 class DataGrid;
 class ExportDialogs;
-class TServerMethods1Client;
 struct BasketTotals;
 
 // The windows of other screens that the basket opens. An empty slot means the window is not
@@ -95,13 +94,6 @@ private:
     bool positionOnFocusedLine();
     QString messageText() const;
     bool sendToServer(int teslim, int kargoTuru, int kargoFirma);
-    // Runs one remote action on the main connection, opened with the retrying opener in reporting
-    // mode and closed afterwards. False when it could not be opened.
-    bool onMainConnection(const std::function<void(TServerMethods1Client &proxy)> &call);
-    // The same on a fresh clone of the main connection.
-    bool onClone(const std::function<void(TServerMethods1Client &proxy)> &call);
-    // Runs a dealer's action; an error it raises ends it with its message in an error box.
-    bool guarded(const std::function<void()> &action);
     void missingWindow(const QString &window);
 
     RecordSet m_sepet;
