@@ -4,7 +4,6 @@
 #include "core/basket/OrderRules.h"
 #include "core/data/NumberFormat.h"
 #include "core/records/TSonucBilgisi.h"
-#include "core/remote/RemoteClone.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/basket/BasketColumns.h"
 #include "gui/basket/BasketTexts.h"
