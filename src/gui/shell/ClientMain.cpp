@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTextStream>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +21,11 @@ int runClient(int argc, char *argv[], const QString &defaultHost, const QString 
     // locale) gets the Turkish ones the dealers read, not "1,234.50".
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    // Qt's own dialogs (the file dialog of "Excel Kaydet") speak Turkish whatever the system's
+    // language: the users read nothing else.
+    QTranslator qtTexts;
+    if (qtTexts.load(u"qtbase_tr"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Dealer ordering client"_s);
