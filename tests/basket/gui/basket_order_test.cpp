@@ -112,6 +112,12 @@ private Q_SLOTS:
         QCOMPARE(m_ui->boxes.shown.front().kind, MessageKind::Information);
         const RecordSet orders = server.orders(carino);
         QCOMPARE(orders.rowCount(), ordersBefore + 1);
+        // The newest order comes first, with the choices and the message as sent.
+        const auto newest = [&](QStringView field) { return orders.text(0, orders.fieldIndex(field)); };
+        QCOMPARE(newest(u"TESLIM"), expected.deliveryType);
+        QCOMPARE(newest(u"KARGO"), expected.cargoKind);
+        QCOMPARE(newest(u"KARGOADI"), expected.cargoCompany);
+        QCOMPARE(newest(u"VERENINNOTU"), expected.message);
 
         // Only the line that was not selected is left, here and on the server.
         QCOMPARE(basket()->sepet().rowCount(), 1);
