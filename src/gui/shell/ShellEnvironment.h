@@ -19,9 +19,6 @@ class StartupNotices;
 class TForm1;
 class TSonucBilgisi;
 
-// The program version the server is asked to expect; any other makes the login start an update.
-inline constexpr int kProgramVersion = 15;
-
 // What the computer says about itself (the session record's local part). Each may be called
 // from a worker thread.
 struct LocalInfo

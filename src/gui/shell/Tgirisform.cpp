@@ -1,5 +1,6 @@
 #include "gui/shell/Tgirisform.h"
 
+#include "core/files/UpdateRules.h"
 #include "core/inifile/RememberedLogin.h"
 #include "core/records/TSonucBilgisi.h"
 #include "core/remote/TServerMethods1Client.h"
@@ -269,7 +270,7 @@ void Tgirisform::decide(const Fetch &fetch)
     }
     m_Bilgim.Kopyala(fetch.record);
 
-    if (m_Bilgim.Version() != kProgramVersion) {
+    if (m_Bilgim.Version() != update::kProgramVersion) {
         // The update window installs the new version and ends the process; if it comes back,
         // the user stays at the login.
         m_host.openProgramUpdate(this, m_Bilgim.Version());
