@@ -1,5 +1,6 @@
 #include "core/files/FileRules.h"
 
+#include "core/data/RecordSet.h"
 #include "core/files/FilesTexts.h"
 #include "core/wire/WireError.h"
 
@@ -50,6 +51,20 @@ int fileTypeCode(QStringView path)
             return c.code;
     }
     return 0;
+}
+
+bool markFileTypes(RecordSet &dosyatable)
+{
+    const int path = dosyatable.fieldIndex(u"DOSYAYOL");
+    const int type = dosyatable.fieldIndex(u"TUR");
+    const int progress = dosyatable.fieldIndex(u"ILERI");
+    if (path < 0 || type < 0 || progress < 0)
+        return false;
+    for (int row = 0; row < dosyatable.rowCount(); ++row) {
+        dosyatable.setInt32(row, type, fileTypeCode(dosyatable.text(row, path)));
+        dosyatable.setInt32(row, progress, 0);
+    }
+    return true;
 }
 
 QString plainFileName(const QString &serverName, qint32 sirano)

@@ -1,9 +1,11 @@
 #include "gui/shell/ShellEnvironment.h"
 
+#include "core/files/UpdateRules.h"
 #include "core/local/ComputerIdentity.h"
 #include "core/local/HostInfo.h"
 #include "core/local/UserFolders.h"
 #include "gui/common/MessageDialog.h"
+#include "gui/files/Tdosyaindir.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -41,6 +43,13 @@ void ShellEnvironment::completeWithDefaults()
         local.userName = [] { return userName(); };
     if (!local.ipv4Address)
         local.ipv4Address = [] { return ipv4Address(); };
+    files.completeWithDefaults();
+    if (!windows.programUpdate) {
+        const UpdateSettings update { update::setupUrl(webSiteHost), messages, exitProcess, files };
+        windows.programUpdate = [update](QWidget *parent, int version, DataSnapConnection &bagc) {
+            runProgramUpdate(parent, version, bagc, update);
+        };
+    }
 }
 
 } // namespace morvex

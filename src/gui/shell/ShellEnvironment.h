@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/local/RetryingOpener.h"
+#include "gui/files/FilesEnvironment.h"
 
 #include <QDate>
 #include <QString>
@@ -65,6 +66,7 @@ struct ShellEnvironment
     QUrl webSiteUrl = QUrl(QStringLiteral("http://www.orvex.com.tr/"));
     std::function<void(const QUrl &)> openUrl;
     QString settingsPath; // ayar.ini; empty: the per-user data folder's ayar.ini
+    FilesEnvironment files; // folders downloads are saved to, opening and starting them
     LocalInfo local;
     ShellWindows windows;
 

@@ -12,10 +12,10 @@
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/ShellIcons.h"
+#include "gui/files/FilesTab.h"
 #include "gui/shell/AnnouncementsTab.h"
 #include "gui/shell/BadgeTabWidget.h"
 #include "gui/shell/CardPaymentTab.h"
-#include "gui/shell/FilesTab.h"
 #include "gui/shell/MainWindowTexts.h"
 #include "gui/shell/StartupNotices.h"
 #include "gui/shell/StatusLegend.h"
@@ -85,7 +85,6 @@ TForm1::TForm1(ShellEnvironment env, QWidget *parent)
     if (m_env.windows.startupNotices)
         m_notices = m_env.windows.startupNotices(*this);
 
-    _indirmeyapiliyormu = false;
     _acilisadet = 0;
     // On this desktop the application title has no place of its own (Qt would append it to
     // every window's caption), so it is the title of plain message boxes only.
@@ -223,7 +222,7 @@ void TForm1::buildTabs()
         new AnnouncementsTab(*this, host),
         new BalancesTab(*this, host),
         new GenuinePricesTab(*this, host),
-        new FilesTab(*this, host),
+        new FilesTab(*this, m_env.files, host),
         new CardPaymentTab(*this, host),
     };
     for (std::size_t i = 0; i < pages.size(); ++i) {

@@ -71,8 +71,7 @@ public:
     Ticker *lowerTicker() const { return m_lowerTicker; }
     BackgroundLoad *startupLoad() const { return m_startupLoad; }
 
-    // State the start-up notices and downloads keep here.
-    bool _indirmeyapiliyormu = false;
+    // State the start-up notices keep here.
     qint32 _acilisadet = 0;
     double _USDKUR = 1.0;
     double _EURKUR = 1.0;

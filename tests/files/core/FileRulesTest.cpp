@@ -1,3 +1,4 @@
+#include "core/data/RecordSet.h"
 #include "core/files/FileRules.h"
 #include "core/wire/WireError.h"
 
@@ -94,4 +95,30 @@ TEST(DescribeFailure, KindsAndMessagesInTurkish)
         report(ConnectionError(u"closed by peer"_s)), u"Bağlantı Hatası: Sunucu ile bağlantı kesildi"_s);
     EXPECT_EQ(report(TimeoutError(u"read timed out"_s)), u"Zaman Aşımı: Sunucu yanıt vermedi"_s);
     EXPECT_EQ(report(ProtocolError(u"bad row"_s)), u"Veri Hatası: Sunucudan gelen veri okunamadı"_s);
+}
+
+TEST(MarkFileTypes, EveryRowGetsItsCodeAndNoProgress)
+{
+    RecordSet dosyatable;
+    dosyatable.addField(u"SIRANO"_s, FieldType::Int32);
+    const int path = dosyatable.addField(u"DOSYAYOL"_s, FieldType::Text);
+    const int type = dosyatable.addField(u"TUR"_s, FieldType::Int32);
+    const int progress = dosyatable.addField(u"ILERI"_s, FieldType::Int32);
+    for (const QString &name : { u"liste.Xlsx"_s, u"arsiv.tar.gz"_s, u"BENIOKU"_s }) {
+        const int row = dosyatable.appendRow();
+        dosyatable.setText(row, path, name);
+        dosyatable.setInt32(row, progress, 40);
+    }
+    ASSERT_TRUE(files::markFileTypes(dosyatable));
+    EXPECT_EQ(dosyatable.int32(0, type), 6);
+    EXPECT_EQ(dosyatable.int32(1, type), 0);
+    EXPECT_EQ(dosyatable.int32(2, type), 0);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(dosyatable.int32(row, progress), 0);
+
+    RecordSet withoutProgress;
+    withoutProgress.addField(u"DOSYAYOL"_s, FieldType::Text);
+    withoutProgress.addField(u"TUR"_s, FieldType::Int32);
+    withoutProgress.setText(withoutProgress.appendRow(), 0, u"a.pdf"_s);
+    EXPECT_FALSE(files::markFileTypes(withoutProgress));
 }
