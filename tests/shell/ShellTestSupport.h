@@ -124,6 +124,7 @@ public:
         m_server.reset();
     }
     QString port() const { return m_port; }
+    QString databasePath() const { return m_db; }
 
 private:
     bool run(const QStringList &args)

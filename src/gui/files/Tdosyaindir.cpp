@@ -31,8 +31,9 @@ QNetworkRequest setupRequest(const QUrl &url)
     QNetworkRequest request(url);
     request.setRawHeader(
         "Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8");
-    // Accept-Encoding stays Qt's own "gzip, deflate": naming it here would stop Qt from
-    // unpacking a compressed answer, and the packed bytes would be saved as the setup program.
+    // Accept-Encoding stays Qt's own ("gzip, deflate" and any other coding this Qt can unpack):
+    // naming it here would stop Qt from unpacking a compressed answer, and the packed bytes
+    // would be saved as the setup program.
     request.setRawHeader("Accept-Language", "en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4");
     request.setRawHeader("User-Agent",
         "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
