@@ -4,6 +4,7 @@
 #include "gui/catalogue/GenuinePartColumns.h"
 #include "gui/catalogue/StockColumns.h"
 #include "gui/common/ShapedColumns.h"
+#include "gui/files/FileColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ const ColumnTable kColumnTables[] = {
     { "stock", ResultShape::Stock, &stockgrid::gridColumns },
     { "genuine_parts", ResultShape::GenuineParts, &genuinePartColumns },
     { "basket", ResultShape::Basket, &basketgrid::columns },
+    { "files", ResultShape::Documents, &fileColumns },
 };
 
 void PrintTo(const ColumnTable &table, std::ostream *out)

@@ -11,6 +11,7 @@
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/RemoteWork.h"
 #include "gui/common/ShellContext.h"
+#include "gui/files/FileColumns.h"
 #include "gui/grid/DataGrid.h"
 
 #include <QCoreApplication>
@@ -24,30 +25,6 @@ using namespace Qt::StringLiterals;
 namespace morvex {
 
 namespace {
-
-std::vector<GridColumn> fileColumns()
-{
-    using enum ColumnKind;
-    const auto column = [](QString caption, QString field, int width, bool shown, ColumnKind kind = Text) {
-        GridColumn c;
-        c.caption = std::move(caption);
-        c.field = std::move(field);
-        c.width = width;
-        c.shown = shown;
-        c.offered = shown;
-        c.kind = kind;
-        return c;
-    };
-    GridColumn type = column(filestexts::typeColumn(), u"TUR"_s, 70, col::Shown, FileType);
-    type.alignment = Qt::AlignCenter;
-    GridColumn download = column(filestexts::downloadColumn(), {}, 110, col::Shown, Button);
-    return {
-        column({}, u"SIRANO"_s, 60, col::Hidden), type,
-        column(filestexts::descriptionColumn(), u"ACIKLAMA"_s, 620, col::Shown), download,
-        column({}, u"DOSYAYOL"_s, 200, col::Hidden),
-        column({}, u"ILERI"_s, 250, col::Shown, Progress), // the field name is its header
-    };
-}
 
 // Thrown through the block reader when the tab went away while events were processed.
 struct TabClosed

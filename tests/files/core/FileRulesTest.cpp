@@ -1,5 +1,5 @@
-#include "core/data/RecordSet.h"
 #include "core/files/FileRules.h"
+#include "core/data/RecordSet.h"
 #include "core/wire/WireError.h"
 
 #include "../../remote/QtPrinters.h"
