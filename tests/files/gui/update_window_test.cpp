@@ -88,16 +88,8 @@ private Q_SLOTS:
         env.files.documentsFolder = [&run] { return run.documents.path(); };
         env.completeWithDefaults();
         const qsizetype before = m_http.requests().size();
-        QStringList progressTexts;
-        QTimer poll; // what the label says while the body arrives
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (auto *w = qobject_cast<Tdosyaindir *>(QApplication::activeModalWidget()))
-                progressTexts.append(w->bilgi()->text());
-        });
-        poll.start(1);
         DataSnapConnection bag;
         env.windows.programUpdate(nullptr, 16, bag);
-        poll.stop();
 
         QCOMPARE(run.exits, QList<int> { 0 });
         QVERIFY(run.boxes.shown.isEmpty());
@@ -119,10 +111,6 @@ private Q_SLOTS:
         // Qt's own list, which it unpacks itself: "gzip, deflate" and what else this Qt can unpack.
         QVERIFY(headers[u"Accept-Encoding"_s].toString().endsWith(u"gzip, deflate"_s));
         QVERIFY(!headers.contains(u"Cookie"_s));
-
-        static const QRegularExpression shape(u"^Bilgi: %\\d+,\\d\\d  İndirilen: \\d+,\\d\\d/0,\\d\\d Mb$"_s);
-        for (const QString &text : progressTexts)
-            QVERIFY2(text == u"bilgi"_s || shape.match(text).hasMatch(), qPrintable(text));
     }
 
     void requestErrors_data()
@@ -158,13 +146,14 @@ private Q_SLOTS:
         QVERIFY(run.startedWith().isEmpty());
     }
 
-    // Focus lost and regained during the download: still one request.
+    // Focus lost and regained during the download: still one request. The body arrives in
+    // steps, and the label and the bar follow it.
     void secondActivationStartsNothing()
     {
         Run run;
         DataSnapConnection bag;
         QStringList started;
-        UpdateSettings settings = run.settings(update::setupUrl(m_http.host()));
+        UpdateSettings settings = run.settings(m_http.url(u"/yavas/"_s + update::setupFileName()));
         settings.files.startProgram = [&started](const QString &program, const QStringList &arguments) {
             started.append(program + u' ' + arguments.join(u' '));
             return true;
@@ -172,6 +161,9 @@ private Q_SLOTS:
         Tdosyaindir window(16, bag, settings);
         QSignalSpy ended(&window, &Tdosyaindir::ended);
         const qsizetype before = m_http.requests().size();
+        QStringList texts;
+        connect(window.progress(), &QProgressBar::valueChanged, this,
+            [&] { texts.append(window.bilgi()->text()); });
         window.show();
         window.startDownload();
         QVERIFY(window.basladi());
@@ -184,6 +176,10 @@ private Q_SLOTS:
         QCOMPARE(window.progress()->value(), window.progress()->maximum());
         QCOMPARE(window.progress()->maximum(), int(m_setup.size()));
         QVERIFY(window.bilgi()->text().startsWith(u"Bilgi: %100,00  İndirilen: "_s));
+        QVERIFY2(texts.size() >= 3, qPrintable(texts.join(u'|')));
+        static const QRegularExpression shape(u"^Bilgi: %\\d+,\\d\\d  İndirilen: 0,\\d\\d/0,\\d\\d Mb$"_s);
+        for (const QString &text : texts)
+            QVERIFY2(shape.match(text).hasMatch(), qPrintable(text));
     }
 };
 
