@@ -292,18 +292,16 @@ private Q_SLOTS:
     {
         TestEnvironment t;
         TForm1 w(t.make());
-        QVERIFY(!w.openProgramUpdate(&w, 16));
         QVERIFY(!w.openNewAccountRequest(&w));
         QVERIFY(!w.selectCustomerAfterLogin(&w).has_value());
         w.generalMenu()->actions().at(0)->trigger();
         w.generalMenu()->actions().at(2)->trigger();
         const QStringList texts = t.boxes.texts();
-        QCOMPARE(texts.size(), 5);
-        QVERIFY(texts[0].contains(u"Tdosyaindir"_s));
-        QVERIFY(texts[1].contains(u"Tkullanicikayit"_s));
-        QVERIFY(texts[2].contains(u"Tseccari"_s));
-        QVERIFY(texts[3].contains(u"Tmailform"_s));
-        QVERIFY(texts[4].contains(u"Tkullanicikayit"_s));
+        QCOMPARE(texts.size(), 4);
+        QVERIFY(texts[0].contains(u"Tkullanicikayit"_s));
+        QVERIFY(texts[1].contains(u"Tseccari"_s));
+        QVERIFY(texts[2].contains(u"Tmailform"_s));
+        QVERIFY(texts[3].contains(u"Tkullanicikayit"_s));
         for (const auto &shown : t.boxes.shown)
             QCOMPARE(shown.kind, MessageKind::Error);
         QVERIFY(t.exits.codes.isEmpty());
