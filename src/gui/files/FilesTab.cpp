@@ -4,12 +4,11 @@
 #include "core/files/FilesTexts.h"
 #include "core/remote/StreamResult.h"
 #include "core/remote/TServerMethods1Client.h"
-#include "core/wire/DataSnapConnection.h"
 #include "gui/common/BackgroundLoad.h"
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/GridLoadView.h"
 #include "gui/common/MessageBoxes.h"
-#include "gui/common/RemoteWork.h"
+#include "gui/common/RemoteCalls.h"
 #include "gui/common/ShellContext.h"
 #include "gui/files/FileColumns.h"
 #include "gui/grid/DataGrid.h"
@@ -110,46 +109,42 @@ void FilesTab::downloadDocument(qint32 sirano)
     if (m_indirmeyapiliyormu || m_load->isRunning())
         return;
     m_indirmeyapiliyormu = true;
-    const std::unique_ptr<DataSnapConnection> clone = shell().mainConnection().clone();
     setProgress(sirano, 0);
 
-    // One attempt: the user is waiting in front of the window.
-    try {
-        clone->open();
-    } catch (const std::exception &) {
-        m_indirmeyapiliyormu = false;
-        showConnectionFailure(shell().messages());
-        return;
-    }
-
     QPointer<FilesTab> alive(this);
-    QString savedPath;
-    try {
-        TServerMethods1Client proxy(*clone);
-        qint64 size = 0;
-        QString adi;
-        const std::shared_ptr<WireStream> stream = proxy.BelgeIndir(sirano, size, adi);
-        const std::optional<QByteArray> bytes
-            = readStreamResult(stream.get(), size, [&](qint64 held, qint64 announced) {
-                  const int percent = files::downloadPercent(held, announced);
-                  setProgress(sirano, percent);
-                  Q_EMIT blockRead(sirano, held, percent);
-                  // The window stays responsive while the document arrives.
-                  QCoreApplication::processEvents();
-                  if (!alive)
-                      throw TabClosed();
-              });
-        if (bytes)
-            savedPath = save(sirano, adi, *bytes);
-    } catch (const TabClosed &) {
-        clone->close();
+    QString adi;
+    std::optional<QByteArray> bytes;
+    std::optional<files::FailureReport> failure;
+    bool closed = false;
+    // A connection that cannot be opened shows the connection-failure message; what fails once
+    // the call runs is reported here with its kind.
+    runRemoteAction(shell(), [&](TServerMethods1Client &proxy) {
+        try {
+            qint64 size = 0;
+            const std::shared_ptr<WireStream> stream = proxy.BelgeIndir(sirano, size, adi);
+            bytes = readStreamResult(stream.get(), size, [&](qint64 held, qint64 announced) {
+                const int percent = files::downloadPercent(held, announced);
+                setProgress(sirano, percent);
+                Q_EMIT blockRead(sirano, held, percent);
+                // The window stays responsive while the document arrives.
+                QCoreApplication::processEvents();
+                if (!alive)
+                    throw TabClosed();
+            });
+        } catch (const TabClosed &) {
+            closed = true;
+        } catch (const std::exception &error) {
+            failure = files::describeFailure(error);
+        }
+    });
+    if (closed)
         return;
-    } catch (const std::exception &error) {
-        const files::FailureReport report = files::describeFailure(error);
-        showError(shell().messages(), filestexts::downloadError(report.kind, report.message));
-    }
-    clone->close();
     m_indirmeyapiliyormu = false;
+    QString savedPath;
+    if (failure)
+        showError(shell().messages(), filestexts::downloadError(failure->kind, failure->message));
+    else if (bytes)
+        savedPath = save(sirano, adi, *bytes);
     if (!savedPath.isEmpty()) {
         m_env.informationSound();
         m_env.openDocument(savedPath);

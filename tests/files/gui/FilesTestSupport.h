@@ -8,7 +8,7 @@
 #include "gui/files/FilesTab.h"
 #include "gui/shell/TForm1.h"
 #include "server/methods/ServerMethods.h"
-#include "server/storage/SqliteStorage.h"
+#include "server/storage/sqlite/SqliteStorage.h"
 
 #include <QFile>
 #include <QHostAddress>
