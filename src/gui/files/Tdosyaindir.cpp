@@ -72,7 +72,7 @@ Tdosyaindir::Tdosyaindir(int serverVersion, DataSnapConnection &bag, UpdateSetti
     m_bilgi->setObjectName(u"bilgi"_s);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(u"ilerleme"_s);
-    m_progress->setRange(0, 0);
+    m_progress->setRange(0, 1); // empty until the length is known
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
 

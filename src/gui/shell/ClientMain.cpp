@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QTextStream>
 #include <QTranslator>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -34,8 +35,12 @@ int runClient(int argc, char *argv[], const QString &defaultHost, const QString 
         u"host"_s, u"Portal server host (default %1)."_s.arg(defaultHost), u"host"_s, defaultHost);
     const QCommandLineOption portOption(
         u"port"_s, u"Portal server port (default %1)."_s.arg(defaultPort), u"port"_s, defaultPort);
+    const QCommandLineOption webSiteOption(u"web-site"_s,
+        u"The distributor's web-site host, where the program update is fetched from (host or host:port)."_s,
+        u"host"_s);
     parser.addOption(hostOption);
     parser.addOption(portOption);
+    parser.addOption(webSiteOption);
     parser.process(app);
 
     bool portOk = false;
@@ -49,6 +54,10 @@ int runClient(int argc, char *argv[], const QString &defaultHost, const QString 
     ShellEnvironment env;
     env.portalHost = parser.value(hostOption);
     env.portalPort = QString::number(port);
+    if (parser.isSet(webSiteOption)) {
+        env.webSiteHost = parser.value(webSiteOption);
+        env.webSiteUrl = QUrl(u"http://"_s + env.webSiteHost + u"/"_s);
+    }
     TForm1 mainWindow(std::move(env));
     if (!mainWindow.startUp())
         return 0;
