@@ -1,30 +1,9 @@
 #include "server/storage/sqlite/SqliteFileStore.h"
 
+#include "core/files/FileRules.h"
 #include "server/storage/sqlite/SqliteQueries.h"
 
-#include <QFileInfo>
-
-using namespace Qt::StringLiterals;
-
 namespace morvex::server {
-
-namespace {
-
-// Keeps a document name a plain file name, whatever the database holds.
-QString plainFileName(const QString &stored, int sirano)
-{
-    QString name = stored;
-    name.replace(QChar(u'\\'), QChar(u'/'));
-    name = QFileInfo(name).fileName();
-    QString clean;
-    for (QChar c : name)
-        clean.append(c.unicode() < 0x20 || c == u':' ? QChar(u'_') : c);
-    if (clean.isEmpty() || clean == u"."_s || clean == u".."_s)
-        clean = u"belge%1"_s.arg(sirano);
-    return clean;
-}
-
-} // namespace
 
 SqliteFileStore::SqliteFileStore(SqliteDatabase &db)
     : m_db(db)
@@ -48,7 +27,8 @@ std::optional<StoredDocument> SqliteFileStore::document(int sirano)
         s.reset();
         return std::nullopt;
     }
-    StoredDocument d { plainFileName(s.text(0), sirano), s.blob(1) };
+    // The same rule the client saves under: whatever the database holds, a plain file name.
+    StoredDocument d { files::plainFileName(s.text(0), sirano), s.blob(1) };
     s.reset();
     return d;
 }
