@@ -80,10 +80,6 @@ inline QString missingWindow(const QString &window)
 {
     return QStringLiteral("%1 penceresi bu s\u00fcr\u00fcmde hen\u00fcz yok.").arg(window);
 }
-inline QString programUpdateWindow()
-{
-    return QStringLiteral("Program g\u00fcncelleme (Tdosyaindir)");
-}
 inline QString accountRequestWindow()
 {
     return QStringLiteral("Kullan\u0131c\u0131 kay\u0131t iste\u011fi (Tkullanicikayit)");

@@ -437,8 +437,7 @@ bool TForm1::missing(const QString &window)
 
 bool TForm1::openProgramUpdate(QWidget *parent, int version)
 {
-    if (!m_env.windows.programUpdate)
-        return missing(MainWindowTexts::programUpdateWindow());
+    // Always there: the environment's defaults provide the update window.
     m_env.windows.programUpdate(parent, version, m_bagc);
     return true;
 }
