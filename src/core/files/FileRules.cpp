@@ -98,7 +98,8 @@ FailureReport describeFailure(const std::exception &error)
         return { connectionKind(), connectionLost() };
     if (dynamic_cast<const WireError *>(&error))
         return { protocolKind(), unreadableReply() };
-    return { otherKind(), QString::fromLocal8Bit(error.what()) };
+    // Anything else carries a text meant for developers, not for the dealer.
+    return { otherKind(), unexpected() };
 }
 
 } // namespace morvex::files

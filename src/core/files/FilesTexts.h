@@ -72,6 +72,10 @@ inline QString unreadableReply()
 {
     return u"Sunucudan gelen veri okunamadı"_s;
 }
+inline QString unexpected()
+{
+    return u"İndirme tamamlanamadı"_s;
+}
 inline QString cannotSave(const QString &path)
 {
     return u"Dosya kaydedilemedi: "_s + path;

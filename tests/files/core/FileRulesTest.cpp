@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +96,7 @@ TEST(DescribeFailure, KindsAndMessagesInTurkish)
         report(ConnectionError(u"closed by peer"_s)), u"Bağlantı Hatası: Sunucu ile bağlantı kesildi"_s);
     EXPECT_EQ(report(TimeoutError(u"read timed out"_s)), u"Zaman Aşımı: Sunucu yanıt vermedi"_s);
     EXPECT_EQ(report(ProtocolError(u"bad row"_s)), u"Veri Hatası: Sunucudan gelen veri okunamadı"_s);
+    EXPECT_EQ(report(std::bad_alloc()), u"Beklenmeyen Hata: İndirme tamamlanamadı"_s);
 }
 
 TEST(MarkFileTypes, EveryRowGetsItsCodeAndNoProgress)
