@@ -91,8 +91,11 @@ Tdosyaindir::Tdosyaindir(int serverVersion, DataSnapConnection &bag, UpdateSetti
 
 Tdosyaindir::~Tdosyaindir()
 {
-    if (m_reply)
+    // A window closed mid-download neither reports the aborted request nor ends the process.
+    if (m_reply) {
+        m_reply->disconnect(this);
         m_reply->abort();
+    }
 }
 
 QString Tdosyaindir::targetPath() const

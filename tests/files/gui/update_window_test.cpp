@@ -146,6 +146,24 @@ private Q_SLOTS:
         QVERIFY(run.startedWith().isEmpty());
     }
 
+    // A window that goes away mid-download says nothing and ends nothing.
+    void closedDuringTheDownload()
+    {
+        Run run;
+        DataSnapConnection bag;
+        const qsizetype before = m_http.requests().size();
+        {
+            Tdosyaindir window(16, bag, run.settings(m_http.url(u"/yavas/"_s + update::setupFileName())));
+            window.show();
+            window.startDownload();
+            QTRY_COMPARE_WITH_TIMEOUT(m_http.requests().size() - before, 1, 10000);
+        }
+        QTest::qWait(100);
+        QVERIFY(run.boxes.shown.isEmpty());
+        QVERIFY(run.exits.isEmpty());
+        QVERIFY(!QFile::exists(run.setupPath()));
+    }
+
     // Focus lost and regained during the download: still one request. The body arrives in
     // steps, and the label and the bar follow it.
     void secondActivationStartsNothing()
