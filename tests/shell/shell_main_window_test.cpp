@@ -7,7 +7,7 @@
 #include "gui/grid/DataGrid.h"
 #include "gui/shell/BadgeTabWidget.h"
 #include "gui/shell/StartupNotices.h"
-#include "gui/shell/StatusLegend.h"
+#include "gui/common/StatusLegend.h"
 #include "gui/shell/TForm1.h"
 #include "gui/shell/Ticker.h"
 

@@ -18,7 +18,7 @@
 #include "gui/shell/CardPaymentTab.h"
 #include "gui/shell/MainWindowTexts.h"
 #include "gui/shell/StartupNotices.h"
-#include "gui/shell/StatusLegend.h"
+#include "gui/common/StatusLegend.h"
 #include "gui/shell/Ticker.h"
 
 #include <QApplication>

@@ -4,7 +4,8 @@
 
 namespace morvex {
 
-// The strip under the tabs that explains the stock-status icons.
+// The strip that explains the stock-status icons (under the main window's tabs and under the
+// balances grid).
 class StatusLegend : public QFrame
 {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "gui/shell/StatusLegend.h"
+#include "gui/common/StatusLegend.h"
 
 #include "gui/common/ShellIcons.h"
 

@@ -1,0 +1,101 @@
+#include "gui/account/Tayrinti_fatura.h"
+
+#include "core/data/NumberFormat.h"
+#include "core/records/TSonucBilgisi.h"
+#include "core/remote/TServerMethods1Client.h"
+#include "gui/account/AccountColumns.h"
+#include "gui/account/AccountPanels.h"
+#include "gui/account/AccountTexts.h"
+#include "gui/common/RemoteCalls.h"
+#include "gui/common/ShellContext.h"
+#include "gui/grid/DataGrid.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace morvex {
+
+namespace {
+
+// The display text of `field` in the first row; empty when there is no row or no such field.
+QString firstRowText(const RecordSet &set, QStringView field)
+{
+    const int column = set.fieldIndex(field);
+    return column >= 0 && !set.isEmpty() ? set.displayText(0, column) : QString();
+}
+
+} // namespace
+
+Tayrinti_fatura::Tayrinti_fatura(ShellContext &shell, QWidget *owner)
+    : QDialog(owner)
+    , m_shell(shell)
+    , m_exportDialogs(&defaultExportDialogs())
+{
+    setObjectName(u"Tayrinti_fatura"_s);
+    setWindowTitle(accounttexts::invoiceCaption());
+    m_grid = new DataGrid(accountgrid::invoiceLines(), GridOptions {}, this);
+    m_grid->setObjectName(u"faturaGrid"_s);
+    m_grid->setFooterSummaries(
+        { { u"OEMNO"_s, SummaryKind::Count, {} }, { u"STOKHAR_MIKTAR"_s, SummaryKind::Sum, {} } });
+
+    auto *bottom = new QWidget(this);
+    auto *row = new QHBoxLayout(bottom);
+    row->setContentsMargins(4, 4, 4, 4);
+    m_header = new CaptionedValues(accounttexts::documentInfo(),
+        { accounttexts::date(), accounttexts::documentKind(), accounttexts::representative(),
+            accounttexts::documentNumber(), accounttexts::dueDays() },
+        Qt::AlignLeft, bottom);
+    m_header->setObjectName(u"evrakBilgileri"_s);
+    m_header->setMinimumWidth(320);
+    row->addWidget(m_header);
+    row->addStretch();
+    m_totals = new TotalsBox(QString(), bottom);
+    m_totals->setMinimumWidth(260);
+    row->addWidget(m_totals);
+    const WindowButtons buttons = addWindowButtons(bottom, this);
+    connect(buttons.excel, &QPushButton::clicked, this, [this] { m_grid->saveAsExcel(*m_exportDialogs); });
+    bottom->setFixedHeight(170);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(bottom);
+}
+
+Tayrinti_fatura::~Tayrinti_fatura() = default;
+
+bool Tayrinti_fatura::load(int idno)
+{
+    const int carino = m_shell.session().CARINO();
+    m_grid->detach();
+    const bool loaded = runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
+        m_fatura.fillFrom(proxy.FaturaGetir(carino, idno));
+        applyFloatDisplayPattern(m_fatura);
+    }) && runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
+        m_alt.fillFrom(proxy.FaturaAltGetir(idno));
+    });
+    m_grid->attach(&m_fatura);
+    return loaded;
+}
+
+void Tayrinti_fatura::EnIyile()
+{
+    m_grid->fitColumnsToContent();
+    static const NumberFormat money = NumberFormat::parse(floatDisplayPattern());
+    QStringList totals;
+    // An empty totals row shows 0,00 in each.
+    for (const QStringView field : { u"TOPLAM", u"TOPLAMINDIRIM", u"MATRAH", u"KDVTUTAR", u"KDVDAHIL" }) {
+        const int column = m_alt.fieldIndex(field);
+        totals.append(money.format(column >= 0 && !m_alt.isEmpty() ? m_alt.real(0, column) : 0.0));
+    }
+    m_totals->setValues(totals);
+    m_header->setValues({ firstRowText(m_fatura, u"STOKHAR_HAREKETTARIHI"),
+        firstRowText(m_fatura, u"STOKHAR_HAREKETTIPI2"), firstRowText(m_fatura, u"SATICIADI"),
+        firstRowText(m_fatura, u"EVRAKNO"), firstRowText(m_fatura, u"STOKHAR_VADE") });
+    fitToOwnerScreen(this, parentWidget(), 80, 150);
+}
+
+} // namespace morvex

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/account/AccountVisibility.h"
+#include "core/data/RecordSet.h"
+#include "core/records/TSiparisDipAyrinti.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace morvex {
+
+class DataGrid;
+class ExportDialogs;
+class OrderSummaryPanel;
+class ShellContext;
+class TSonucBilgisi;
+class Tbakiyedegistir;
+class Tfiyatdegistir;
+
+// "Bakiye Siparişler": the open balances of the account, with the order footer of the focused
+// line and totals over every line. Shown embedded in the "Bakiyeler" tab or as a modal window;
+// the line's balance can be cancelled, its quantity changed and (type 2 only) its price.
+// Every change is one remote call followed by a full reload.
+class Tbakiyesiparisler : public QDialog
+{
+    Q_OBJECT
+public:
+    Tbakiyesiparisler(ShellContext &shell, BalancesHost host, QWidget *owner);
+    ~Tbakiyesiparisler() override;
+
+    // Set by the opener before loading: the shared session record (not owned).
+    const TSonucBilgisi *bilgi = nullptr;
+
+    // Columns and menu items by customer type (the embedded and modal windows differ).
+    void applyCustomerType(int musteriTipi);
+    // Loads the lines and shows the totals. False when the call failed; the grid then keeps
+    // what it showed.
+    bool BakiyeAlalim();
+    // The modal window's size: 100 and 150 pixels smaller than the screen.
+    void Goster();
+
+    // The context menu's actions on the focused line; nothing happens without one.
+    void deleteBalance();
+    void changeBalance();
+    void changePrice();
+
+    // How the two change dialogs are run: true when accepted. Tests fill and answer them.
+    std::function<bool(Tbakiyedegistir &)> runQuantityDialog;
+    std::function<bool(Tfiyatdegistir &)> runPriceDialog;
+
+    RecordSet &bakiyesepet() { return m_bakiyesepet; }
+    TSiparisDipAyrinti &asagi() { return m_asagi; }
+    DataGrid *grid() const { return m_grid; }
+    OrderSummaryPanel *panel() const { return m_panel; }
+    QMenu *menu() const { return m_menu; }
+    QAction *changePriceAction() const { return m_changePrice; }
+    BalancesHost host() const { return m_host; }
+    void setExportDialogs(ExportDialogs *dialogs) { m_exportDialogs = dialogs; }
+
+Q_SIGNALS:
+    void reloaded();
+
+private:
+    struct Line;
+    std::optional<Line> focusedLine() const;
+    void showFocusedFooter(int row);
+    void showFooter();
+    int musteriTipi() const;
+
+    ShellContext &m_shell;
+    BalancesHost m_host;
+    RecordSet m_bakiyesepet;
+    TSiparisDipAyrinti m_asagi;
+    DataGrid *m_grid;
+    OrderSummaryPanel *m_panel;
+    QMenu *m_menu;
+    QAction *m_changePrice;
+    ExportDialogs *m_exportDialogs;
+};
+
+} // namespace morvex
