@@ -1,5 +1,6 @@
 // Each grid's column table names only fields of the result it shows. A new grid adds one line
 // to kColumnTables.
+#include "gui/account/AccountColumns.h"
 #include "gui/basket/BasketColumns.h"
 #include "gui/catalogue/GenuinePartColumns.h"
 #include "gui/catalogue/StockColumns.h"
@@ -25,6 +26,13 @@ const ColumnTable kColumnTables[] = {
     { "genuine_parts", ResultShape::GenuineParts, &genuinePartColumns },
     { "basket", ResultShape::Basket, &basketgrid::columns },
     { "files", ResultShape::Documents, &fileColumns },
+    { "orders", ResultShape::Orders, &accountgrid::orders },
+    { "order_detail", ResultShape::OrderLines, &accountgrid::orderDetail },
+    { "order_movements", ResultShape::OrderLines, &accountgrid::orderMovements },
+    { "balances", ResultShape::OrderLines, &accountgrid::balances },
+    { "statement", ResultShape::Statement, &accountgrid::statement },
+    { "invoice_lines", ResultShape::InvoiceLines, &accountgrid::invoiceLines },
+    { "collection", ResultShape::Collection, &accountgrid::collection },
 };
 
 void PrintTo(const ColumnTable &table, std::ostream *out)

@@ -19,6 +19,18 @@ enum class OrderLinesGrid {
     Balances, // "Bakiye Siparişler": its own order, "Kod" for FINISHKOD
 };
 std::vector<GridColumn> orderLines(OrderLinesGrid grid);
+inline std::vector<GridColumn> orderDetail()
+{
+    return orderLines(OrderLinesGrid::Detail);
+}
+inline std::vector<GridColumn> orderMovements()
+{
+    return orderLines(OrderLinesGrid::Movements);
+}
+inline std::vector<GridColumn> balances()
+{
+    return orderLines(OrderLinesGrid::Balances);
+}
 
 // Statement of the "Cari Ekstre" tab.
 std::vector<GridColumn> statement();

@@ -2,6 +2,7 @@
 
 #include "core/account/AccountVisibility.h"
 #include "core/records/TSonucBilgisi.h"
+#include "core/remote/ResultShapes.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/account/AccountColumns.h"
 #include "gui/account/AccountTexts.h"
@@ -26,6 +27,7 @@ constexpr int kNoteWidth = 200;
 
 OrdersTab::OrdersTab(ShellContext &shell, QWidget *parent)
     : ShellTab(shell, MainTab::SiparisDurumlari, parent)
+    , m_oncekiler(emptyResult(ResultShape::Orders))
 {
     setObjectName(u"ordersTab"_s);
     m_grid = new DataGrid(accountgrid::orders(), GridOptions {}, this);

@@ -2,6 +2,7 @@
 
 #include "core/account/Statement.h"
 #include "core/records/TSonucBilgisi.h"
+#include "core/remote/ResultShapes.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/account/AccountColumns.h"
 #include "gui/account/AccountTexts.h"
@@ -22,6 +23,7 @@ namespace morvex {
 
 StatementTab::StatementTab(ShellContext &shell, QWidget *parent)
     : ShellTab(shell, MainTab::CariEkstre, parent)
+    , m_ekstre(emptyResult(ResultShape::Statement))
 {
     setObjectName(u"statementTab"_s);
     GridOptions options;

@@ -2,6 +2,7 @@
 
 #include "core/data/NumberFormat.h"
 #include "core/records/TSonucBilgisi.h"
+#include "core/remote/ResultShapes.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/account/AccountColumns.h"
 #include "gui/account/AccountPanels.h"
@@ -32,6 +33,8 @@ QString firstRowText(const RecordSet &set, QStringView field)
 Tayrinti_fatura::Tayrinti_fatura(ShellContext &shell, QWidget *owner)
     : QDialog(owner)
     , m_shell(shell)
+    , m_fatura(emptyResult(ResultShape::InvoiceLines))
+    , m_alt(emptyResult(ResultShape::InvoiceTotals))
     , m_exportDialogs(&defaultExportDialogs())
 {
     setObjectName(u"Tayrinti_fatura"_s);

@@ -3,6 +3,7 @@
 #include "core/account/OrderFooter.h"
 #include "core/account/OrderTotals.h"
 #include "core/records/TSonucBilgisi.h"
+#include "core/remote/ResultShapes.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/account/AccountColumns.h"
 #include "gui/account/AccountPanels.h"
@@ -22,6 +23,7 @@ namespace morvex {
 Tayrinti_siparis::Tayrinti_siparis(ShellContext &shell, QWidget *owner)
     : QDialog(owner)
     , m_shell(shell)
+    , m_sepet(emptyResult(ResultShape::OrderLines))
     , m_exportDialogs(&defaultExportDialogs())
 {
     setObjectName(u"Tayrinti_siparis"_s);

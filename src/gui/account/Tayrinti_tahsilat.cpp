@@ -1,5 +1,6 @@
 #include "gui/account/Tayrinti_tahsilat.h"
 
+#include "core/remote/ResultShapes.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/account/AccountColumns.h"
 #include "gui/account/AccountPanels.h"
@@ -18,6 +19,7 @@ namespace morvex {
 Tayrinti_tahsilat::Tayrinti_tahsilat(ShellContext &shell, QWidget *owner)
     : QDialog(owner)
     , m_shell(shell)
+    , m_tah(emptyResult(ResultShape::Collection))
     , m_exportDialogs(&defaultExportDialogs())
 {
     setObjectName(u"Tayrinti_tahsilat"_s);

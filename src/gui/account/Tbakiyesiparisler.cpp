@@ -3,6 +3,7 @@
 #include "core/account/OrderFooter.h"
 #include "core/account/OrderTotals.h"
 #include "core/records/TSonucBilgisi.h"
+#include "core/remote/ResultShapes.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/account/AccountColumns.h"
 #include "gui/account/AccountPanels.h"
@@ -52,6 +53,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(ShellContext &shell, BalancesHost host, QWi
     : QDialog(owner)
     , m_shell(shell)
     , m_host(host)
+    , m_bakiyesepet(emptyResult(ResultShape::OrderLines))
     , m_exportDialogs(&defaultExportDialogs())
 {
     setObjectName(u"Tbakiyesiparisler"_s);

@@ -2,6 +2,7 @@
 
 #include "core/account/AccountVisibility.h"
 #include "core/records/TSonucBilgisi.h"
+#include "core/remote/ResultShapes.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/account/AccountColumns.h"
 #include "gui/account/AccountPanels.h"
@@ -22,6 +23,7 @@ namespace morvex {
 Ttumsiparisler::Ttumsiparisler(ShellContext &shell, QWidget *owner)
     : QDialog(owner)
     , m_shell(shell)
+    , m_bakiyesepet(emptyResult(ResultShape::OrderLines))
     , m_exportDialogs(&defaultExportDialogs())
 {
     setObjectName(u"Ttumsiparisler"_s);
