@@ -4,10 +4,10 @@
 #include "gui/catalogue/StockTab.h"
 #include "gui/common/BackgroundLoad.h"
 #include "gui/common/BusyIndicator.h"
+#include "gui/common/StatusLegend.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/shell/BadgeTabWidget.h"
 #include "gui/shell/StartupNotices.h"
-#include "gui/common/StatusLegend.h"
 #include "gui/shell/TForm1.h"
 #include "gui/shell/Ticker.h"
 

@@ -12,13 +12,13 @@
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/ShellIcons.h"
+#include "gui/common/StatusLegend.h"
 #include "gui/files/FilesTab.h"
 #include "gui/shell/AnnouncementsTab.h"
 #include "gui/shell/BadgeTabWidget.h"
 #include "gui/shell/CardPaymentTab.h"
 #include "gui/shell/MainWindowTexts.h"
 #include "gui/shell/StartupNotices.h"
-#include "gui/common/StatusLegend.h"
 #include "gui/shell/Ticker.h"
 
 #include <QApplication>
