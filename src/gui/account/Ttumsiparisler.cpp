@@ -66,6 +66,9 @@ bool Ttumsiparisler::Getir()
         applyFloatDisplayPattern(m_bakiyesepet);
     });
     m_grid->attach(&m_bakiyesepet);
+    // Stretching scales the present widths: start from the content's, not from equal ones.
+    m_grid->fitColumnsToContent();
+    m_grid->sizeColumns();
     return loaded;
 }
 
