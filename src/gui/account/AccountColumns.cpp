@@ -12,15 +12,7 @@ using col::Hidden, col::NotOffered, col::Offered, col::Shown;
 GridColumn column(QString caption, QString field, int weight, bool shown, bool offered,
     ColumnKind kind = Text, Qt::Alignment alignment = {})
 {
-    GridColumn c;
-    c.caption = std::move(caption);
-    c.field = std::move(field);
-    c.weight = weight;
-    c.shown = shown;
-    c.offered = offered;
-    c.kind = kind;
-    c.alignment = alignment;
-    return c;
+    return GridColumn { std::move(caption), std::move(field), weight, shown, offered, kind, alignment };
 }
 
 // A column the user never sees: keys and values the windows read.

@@ -87,6 +87,27 @@ WindowButtons addWindowButtons(QWidget *panel, QDialog *window)
     return b;
 }
 
+QWidget *buttonPanel(QDialog *window, const std::function<void()> &saveExcel)
+{
+    auto *panel = new QWidget(window);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->addStretch();
+    const WindowButtons buttons = addWindowButtons(panel, window);
+    QObject::connect(buttons.excel, &QPushButton::clicked, window, saveExcel);
+    return panel;
+}
+
+void stackGridOverPanels(QDialog *window, QWidget *grid, std::initializer_list<QWidget *> panels)
+{
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(grid, 1);
+    for (QWidget *panel : panels)
+        layout->addWidget(panel);
+}
+
 OrderSummaryPanel::OrderSummaryPanel(QDialog *window, QWidget *parent)
     : QWidget(parent)
 {

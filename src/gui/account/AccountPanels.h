@@ -3,6 +3,9 @@
 #include <QGroupBox>
 #include <QStringList>
 
+#include <functional>
+#include <initializer_list>
+
 class QDialog;
 class QLabel;
 class QPlainTextEdit;
@@ -48,6 +51,12 @@ struct WindowButtons
     QPushButton *excel = nullptr;
 };
 WindowButtons addWindowButtons(QWidget *panel, QDialog *window);
+
+// A bottom panel with only "Kapat" and "Excel Kaydet"; the latter calls `saveExcel`.
+QWidget *buttonPanel(QDialog *window, const std::function<void()> &saveExcel);
+
+// Lays a window out as its grid over the whole width and the given panels under it.
+void stackGridOverPanels(QDialog *window, QWidget *grid, std::initializer_list<QWidget *> panels);
 
 // The bottom panel of the order detail and the balances window: the order's footer on the
 // left, the two messages in the middle, the totals and the buttons on the right.

@@ -62,10 +62,7 @@ Tayrinti_fatura::Tayrinti_fatura(ShellContext &shell, QWidget *owner)
     connect(buttons.excel, &QPushButton::clicked, this, [this] { m_grid->saveAsExcel(*m_exportDialogs); });
     bottom->setFixedHeight(170);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(bottom);
+    stackGridOverPanels(this, m_grid, { bottom });
 }
 
 Tayrinti_fatura::~Tayrinti_fatura() = default;

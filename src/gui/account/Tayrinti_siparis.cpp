@@ -38,10 +38,7 @@ Tayrinti_siparis::Tayrinti_siparis(ShellContext &shell, QWidget *owner)
     connect(m_panel->buttons().excel, &QPushButton::clicked, this,
         [this] { m_grid->saveAsExcel(*m_exportDialogs); });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_panel);
+    stackGridOverPanels(this, m_grid, { m_panel });
 }
 
 Tayrinti_siparis::~Tayrinti_siparis() = default;

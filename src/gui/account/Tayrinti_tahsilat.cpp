@@ -29,17 +29,8 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(ShellContext &shell, QWidget *owner)
     m_grid = new DataGrid(accountgrid::collection(), options, this);
     m_grid->setObjectName(u"tahGrid"_s);
 
-    auto *bottom = new QWidget(this);
-    auto *row = new QHBoxLayout(bottom);
-    row->setContentsMargins(4, 4, 4, 4);
-    row->addStretch();
-    const WindowButtons buttons = addWindowButtons(bottom, this);
-    connect(buttons.excel, &QPushButton::clicked, this, [this] { m_grid->saveAsExcel(*m_exportDialogs); });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(bottom);
+    stackGridOverPanels(
+        this, m_grid, { buttonPanel(this, [this] { m_grid->saveAsExcel(*m_exportDialogs); }) });
     resize(900, 360);
 }
 

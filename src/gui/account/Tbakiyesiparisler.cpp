@@ -83,12 +83,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(ShellContext &shell, BalancesHost host, QWi
     connect(m_panel->buttons().excel, &QPushButton::clicked, this,
         [this] { m_grid->saveAsExcel(*m_exportDialogs); });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(new StatusLegend(this));
-    layout->addWidget(m_panel);
+    stackGridOverPanels(this, m_grid, { new StatusLegend(this), m_panel });
 
     if (host == BalancesHost::Embedded) {
         // A page of its tab: no frame of its own and nothing to close.

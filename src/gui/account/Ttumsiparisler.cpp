@@ -35,17 +35,8 @@ Ttumsiparisler::Ttumsiparisler(ShellContext &shell, QWidget *owner)
     m_grid->setFooterSummaries({ { u"VERILISTARIHI"_s, SummaryKind::Count, {} },
         { u"MIKTAR"_s, SummaryKind::Sum, {} }, { u"KALAN"_s, SummaryKind::Sum, {} } });
 
-    auto *bottom = new QWidget(this);
-    auto *row = new QHBoxLayout(bottom);
-    row->setContentsMargins(4, 4, 4, 4);
-    row->addStretch();
-    const WindowButtons buttons = addWindowButtons(bottom, this);
-    connect(buttons.excel, &QPushButton::clicked, this, [this] { m_grid->saveAsExcel(*m_exportDialogs); });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(bottom);
+    stackGridOverPanels(
+        this, m_grid, { buttonPanel(this, [this] { m_grid->saveAsExcel(*m_exportDialogs); }) });
 }
 
 Ttumsiparisler::~Ttumsiparisler() = default;

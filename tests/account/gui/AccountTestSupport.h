@@ -5,8 +5,10 @@
 #include "core/data/RecordSet.h"
 #include "gui/grid/DataGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QTimer>
 
 #include <functional>
@@ -87,6 +89,26 @@ private:
 inline int field(const RecordSet &set, QStringView name)
 {
     return set.fieldIndex(name);
+}
+
+inline QAction *actionOf(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+    }
+    qFatal("no menu item %s", qPrintable(text));
+}
+
+// The reference server over a fresh demo database, amounts shown as in Turkey, and the demo
+// dealer's session. Called from each test's initTestCase.
+inline bool startDemo(ReferenceServer &server, std::unique_ptr<TSonucBilgisi> &dealer)
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    if (!server.create() || !server.start())
+        return false;
+    dealer = server.session();
+    return dealer != nullptr;
 }
 
 } // namespace morvex::test

@@ -38,11 +38,7 @@ class BalancesTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        QVERIFY(m_server.create());
-        QVERIFY(m_server.start());
-        m_dealer = m_server.session();
-        QVERIFY(m_dealer);
+        QVERIFY(startDemo(m_server, m_dealer));
         QVERIFY(balances().rowCount() >= 4);
     }
 
@@ -328,15 +324,6 @@ private:
     {
         field->lineEdit()->selectAll();
         QTest::keyClicks(field->lineEdit(), text);
-    }
-
-    static QAction *actionOf(QMenu *menu, const QString &text)
-    {
-        for (QAction *a : menu->actions()) {
-            if (a->text() == text)
-                return a;
-        }
-        qFatal("no menu item %s", qPrintable(text));
     }
 
     ReferenceServer m_server;

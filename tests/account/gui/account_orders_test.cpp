@@ -24,11 +24,7 @@ class OrdersTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        QVERIFY(m_server.create());
-        QVERIFY(m_server.start());
-        m_dealer = m_server.session();
-        QVERIFY(m_dealer);
+        QVERIFY(startDemo(m_server, m_dealer));
         m_orders = fetch(
             m_server, [&](TServerMethods1Client &p) { return p.OncekiSiparisler2(m_dealer->CARINO()); });
         QVERIFY(m_orders.rowCount() >= 3);
@@ -237,15 +233,6 @@ private:
         if (finished.isEmpty() && !finished.wait(30000))
             return nullptr;
         return tab;
-    }
-
-    static QAction *actionOf(QMenu *menu, const QString &text)
-    {
-        for (QAction *a : menu->actions()) {
-            if (a->text() == text)
-                return a;
-        }
-        qFatal("no menu item %s", qPrintable(text));
     }
 
     ReferenceServer m_server;

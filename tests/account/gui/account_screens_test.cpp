@@ -29,11 +29,7 @@ class AccountScreens : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        QVERIFY(m_server.create());
-        QVERIFY(m_server.start());
-        m_dealer = m_server.session();
-        QVERIFY(m_dealer);
+        QVERIFY(startDemo(m_server, m_dealer));
         m_folder = qEnvironmentVariable("MORVEX_BINARY_DIR") + u"/account-screens"_s;
         QVERIFY(QDir().mkpath(m_folder));
     }

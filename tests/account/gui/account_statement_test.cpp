@@ -22,11 +22,7 @@ class StatementTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        QVERIFY(m_server.create());
-        QVERIFY(m_server.start());
-        m_dealer = m_server.session();
-        QVERIFY(m_dealer);
+        QVERIFY(startDemo(m_server, m_dealer));
         m_rows
             = fetch(m_server, [&](TServerMethods1Client &p) { return p.CariEkstreVer(m_dealer->CARINO()); });
         QVERIFY(m_rows.rowCount() > 3);
@@ -167,15 +163,6 @@ private Q_SLOTS:
     }
 
 private:
-    static QAction *actionOf(QMenu *menu, const QString &text)
-    {
-        for (QAction *a : menu->actions()) {
-            if (a->text() == text)
-                return a;
-        }
-        qFatal("no menu item %s", qPrintable(text));
-    }
-
     ReferenceServer m_server;
     std::unique_ptr<TSonucBilgisi> m_dealer;
     RecordSet m_rows;
