@@ -68,6 +68,11 @@ Amounts forCatalogueRow(PriceSource source, const CatalogueRow &row)
     return a;
 }
 
+bool mayEditPrices(int musteriTipi)
+{
+    return musteriTipi == 1 || musteriTipi == 2;
+}
+
 bool usesCostPrice(PriceSource source, const QString &carikod)
 {
     return source != PriceSource::NewProducts && carikod.contains(u"BDM"_s, Qt::CaseSensitive);

@@ -53,6 +53,9 @@ struct CatalogueRow
 // neither 0 nor positive leaves every amount at 0.
 Amounts forCatalogueRow(PriceSource source, const CatalogueRow &row);
 
+// Customer types 1 and 2 may change `birimfiyat` and `indoran`; everyone else only the quantity.
+bool mayEditPrices(int musteriTipi);
+
 // Staff accounts whose code contains "BDM" see the stock and campaign rows at cost.
 bool usesCostPrice(PriceSource source, const QString &carikod);
 // The amounts at cost `cost` (already converted to lira): no discount, VAT added at `kdv` %.

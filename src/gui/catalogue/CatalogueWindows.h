@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/catalogue/DetailPrices.h"
+
 #include <functional>
 
 class QWidget;
@@ -12,9 +14,9 @@ class RecordSet;
 // part of this build yet; the stock list then says so in an error box and goes no further.
 struct CatalogueWindows
 {
-    // Stock detail (Tstokayarinti) for the current row of `stok`, on which the caller has
-    // positioned the set.
-    std::function<void(QWidget *parent, RecordSet &stok)> stockDetail;
+    // Stock detail (Tstokayarinti) for the current row of a catalogue set (`stok`, `YENILER`
+    // or `kampstok`), on which the caller has positioned the set; `source` names the grid.
+    std::function<void(QWidget *parent, RecordSet &set, detailprices::PriceSource source)> stockDetail;
     // "Sipariş Bakiyeleriniz" as a modal window (Tbakiyesiparisler).
     std::function<void(QWidget *parent)> orderBalances;
     // The order lines of one stock item (Ttumsiparisler).

@@ -23,9 +23,14 @@ struct Column
     RoleRule rule = RoleRule::None;
 };
 
+// One column of a catalogue table.
+GridColumn makeColumn(QString caption, QString field, int weight, bool shown, bool offered,
+    ColumnKind kind = ColumnKind::Text, Qt::Alignment alignment = {});
+
 std::span<const Column> columns();
 // The columns as the grid starts with them, in display order.
 std::vector<GridColumn> gridColumns();
+std::vector<GridColumn> gridColumns(std::span<const Column> table);
 
 // Whether a role-switched column is shown and offered; nullopt when the column keeps what the
 // table says.

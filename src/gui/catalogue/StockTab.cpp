@@ -5,6 +5,7 @@
 #include "core/records/TSonucBilgisi.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/catalogue/CatalogueTexts.h"
+#include "gui/catalogue/FocusedItem.h"
 #include "gui/catalogue/SearchBoxValidator.h"
 #include "gui/catalogue/StockColumns.h"
 #include "gui/common/BackgroundLoad.h"
@@ -224,10 +225,7 @@ void StockTab::clearSearch()
 
 bool StockTab::positionOnFocusedRow()
 {
-    const QVariant key = m_grid->focusedValue(u"STOK_STOKNO");
-    if (!key.isValid())
-        return false;
-    return m_stok.locate(u"STOK_STOKNO", key);
+    return positionOnFocusedItem(*m_grid, m_stok);
 }
 
 bool StockTab::missing(const QString &window)
@@ -244,7 +242,7 @@ void StockTab::openStockDetail()
         missing(cataloguetexts::stockDetailWindow());
         return;
     }
-    m_windows.stockDetail(shell().mainWindow(), m_stok);
+    m_windows.stockDetail(shell().mainWindow(), m_stok, detailprices::PriceSource::StockGrid);
 }
 
 void StockTab::openOrderBalances()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogue/StockCost.h"
 #include "core/local/RetryingOpener.h"
 #include "gui/common/MainTab.h"
 #include "gui/common/UserRole.h"
@@ -44,6 +45,8 @@ public:
     // The retrying opener's pause (empty: the real 500 ms sleep); tests make it instant.
     virtual PauseFunction openerPause() const = 0;
     virtual UserRole role() const = 0;
+    // The dollar and euro rates (`_USDKUR`, `_EURKUR`), 1.0 until the start-up load reads them.
+    virtual ExchangeRates exchangeRates() const = 0;
 
     virtual void setTabBadge(MainTab tab, int value) = 0;
     virtual int tabBadge(MainTab tab) const = 0;

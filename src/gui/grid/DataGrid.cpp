@@ -196,6 +196,14 @@ DataGrid::DataGrid(std::span<const GridColumn> columns, const GridOptions &optio
         m_header->viewport()->update();
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::recomputeFooter);
+
+    // Under a style sheet (the main window has one) fonts no longer pass from parent to child,
+    // so the grid's own font is given to every part of it.
+    if (options.font) {
+        for (QWidget *part : { static_cast<QWidget *>(m_view), static_cast<QWidget *>(m_header),
+                 static_cast<QWidget *>(m_footer) })
+            part->setFont(*options.font);
+    }
 }
 
 DataGrid::~DataGrid() = default;

@@ -83,6 +83,7 @@ public:
     MessageBoxes &messages() override { return *m_env.messages; }
     PauseFunction openerPause() const override { return m_env.openerPause; }
     UserRole role() const override;
+    ExchangeRates exchangeRates() const override { return { _USDKUR, _EURKUR }; }
     void setTabBadge(MainTab tab, int value) override;
     int tabBadge(MainTab tab) const override;
     void setTabCaption(MainTab tab, const QString &caption) override;

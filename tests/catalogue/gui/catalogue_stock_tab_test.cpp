@@ -351,7 +351,7 @@ private Q_SLOTS:
         QList<int> orderStokno;
         int balances = 0;
         CatalogueWindows windows;
-        windows.stockDetail = [&](QWidget *, RecordSet &stok) {
+        windows.stockDetail = [&](QWidget *, RecordSet &stok, detailprices::PriceSource) {
             detailStokno.append(stok.int32(stok.currentRow(), stok.fieldIndex(u"STOK_STOKNO")));
         };
         windows.orderBalances = [&](QWidget *) { ++balances; };
