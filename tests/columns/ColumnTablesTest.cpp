@@ -3,6 +3,7 @@
 #include "gui/account/AccountColumns.h"
 #include "gui/basket/BasketColumns.h"
 #include "gui/catalogue/GenuinePartColumns.h"
+#include "gui/catalogue/ProductColumns.h"
 #include "gui/catalogue/StockColumns.h"
 #include "gui/common/ShapedColumns.h"
 #include "gui/files/FileColumns.h"
@@ -33,6 +34,8 @@ const ColumnTable kColumnTables[] = {
     { "statement", ResultShape::Statement, &accountgrid::statement },
     { "invoice_lines", ResultShape::InvoiceLines, &accountgrid::invoiceLines },
     { "collection", ResultShape::Collection, &accountgrid::collection },
+    { "new_stock", ResultShape::Stock, &productgrids::newStockGridColumns },
+    { "campaign_stock", ResultShape::CampaignStock, &productgrids::campaignGridColumns },
 };
 
 void PrintTo(const ColumnTable &table, std::ostream *out)

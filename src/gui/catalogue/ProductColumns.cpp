@@ -93,4 +93,14 @@ std::span<const Column> campaignColumns()
     return table;
 }
 
+std::vector<GridColumn> newStockGridColumns()
+{
+    return stockgrid::gridColumns(newStockColumns());
+}
+
+std::vector<GridColumn> campaignGridColumns()
+{
+    return stockgrid::gridColumns(campaignColumns());
+}
+
 } // namespace morvex::productgrids

@@ -10,5 +10,8 @@ namespace morvex::productgrids {
 
 std::span<const stockgrid::Column> newStockColumns();
 std::span<const stockgrid::Column> campaignColumns();
+// The same as the grids start with them.
+std::vector<GridColumn> newStockGridColumns();
+std::vector<GridColumn> campaignGridColumns();
 
 } // namespace morvex::productgrids
