@@ -9,6 +9,7 @@
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/GridLoadView.h"
 #include "gui/common/MessageBoxes.h"
+#include "gui/common/RemoteCalls.h"
 #include "gui/grid/DataGrid.h"
 
 #include <QVBoxLayout>
@@ -87,7 +88,7 @@ NewStockTab::NewStockTab(ShellContext &shell, QWidget *parent)
     grid()->setObjectName(u"yenilerGrid"_s);
 }
 
-RemoteWork::Call NewStockTab::fetch(RecordSet &target) const
+ProxyCall NewStockTab::fetch(RecordSet &target) const
 {
     const qint32 carino = shell().session().CARINO();
     return [&target, carino](TServerMethods1Client &proxy) {
@@ -120,7 +121,7 @@ CampaignTab::CampaignTab(ShellContext &shell, QWidget *parent)
     grid()->setObjectName(u"kampstokGrid"_s);
 }
 
-RemoteWork::Call CampaignTab::fetch(RecordSet &target) const
+ProxyCall CampaignTab::fetch(RecordSet &target) const
 {
     const qint32 cario = shell().session().CARINO();
     const qint32 satici = shell().session().MusteriTipi();

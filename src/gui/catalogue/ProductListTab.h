@@ -2,9 +2,9 @@
 
 #include "core/catalogue/DetailPrices.h"
 #include "core/data/RecordSet.h"
+#include "core/remote/RemoteClone.h"
 #include "gui/catalogue/CatalogueWindows.h"
 #include "gui/catalogue/StockColumns.h"
-#include "gui/common/RemoteWork.h"
 #include "gui/common/ShellContext.h"
 #include "gui/common/ShellTab.h"
 
@@ -59,7 +59,7 @@ protected:
     ProductListTab(ShellContext &shell, Setup setup, QWidget *parent);
 
     // The remote call that fills `target`, made on the UI thread from the session's values.
-    virtual RemoteWork::Call fetch(RecordSet &target) const = 0;
+    virtual ProxyCall fetch(RecordSet &target) const = 0;
 
 private:
     QString m_caption;
@@ -82,7 +82,7 @@ public:
     explicit NewStockTab(ShellContext &shell, QWidget *parent = nullptr);
 
 protected:
-    RemoteWork::Call fetch(RecordSet &target) const override;
+    ProxyCall fetch(RecordSet &target) const override;
 };
 
 // "Kampanyalı": `kampstok` from OrvexKampanyaliVer, in a smaller font with the row tints the
@@ -94,7 +94,7 @@ public:
     explicit CampaignTab(ShellContext &shell, QWidget *parent = nullptr);
 
 protected:
-    RemoteWork::Call fetch(RecordSet &target) const override;
+    ProxyCall fetch(RecordSet &target) const override;
 };
 
 } // namespace morvex

@@ -65,6 +65,7 @@ Tstokayarinti::Tstokayarinti(QWidget *parent)
     setObjectName(u"stokayarinti"_s);
     setWindowTitle(texts::windowCaption());
     setModal(true);
+    setMinimumWidth(460);
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(14, 12, 14, 12);

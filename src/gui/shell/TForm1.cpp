@@ -6,6 +6,7 @@
 #include "gui/basket/BasketTab.h"
 #include "gui/catalogue/GenuinePricesTab.h"
 #include "gui/catalogue/ProductListTab.h"
+#include "gui/catalogue/StockDetail.h"
 #include "gui/catalogue/StockTab.h"
 #include "gui/common/BackgroundLoad.h"
 #include "gui/common/BusyIndicator.h"
@@ -230,6 +231,18 @@ void TForm1::buildTabs()
         m_tabs->addTab(pages[i], pages[i]->caption(), ShellIcons::tabIcon(pages[i]->id()));
     }
     connect(m_tabs, &BadgeTabWidget::currentChanged, this, &TForm1::tabChanged);
+
+    // The stock detail window, from the three catalogue grids and for a basket line.
+    CatalogueWindows catalogue;
+    catalogue.stockDetail = [this](QWidget *parent, RecordSet &set, detailprices::PriceSource source) {
+        stockdetail::openForCatalogueRow(*this, parent, set, source);
+    };
+    stockTab()->setWindows(catalogue);
+    for (MainTab list : { MainTab::YeniStoklar, MainTab::Kampanyali })
+        static_cast<ProductListTab *>(tab(list))->setWindows(catalogue);
+    basketTab()->setWindows({ [this](QWidget *parent, RecordSet &sepet) {
+        stockdetail::openForBasketLine(*this, parent, sepet);
+    } });
 }
 
 void TForm1::buildGeneralMenu()

@@ -1,17 +1,23 @@
 #include "CatalogueTestSupport.h"
+#include "ModalAnswer.h"
 
+#include "gui/catalogue/ProductListTab.h"
+#include "gui/catalogue/Tstokayarinti.h"
 #include "gui/grid/DataGrid.h"
 
 #include <QDir>
 #include <QImage>
 #include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
 
 using namespace Qt::StringLiterals;
 
 namespace morvex::test {
 
-// Pictures of the stock list with demo rows as a dealer and as staff see it, and of the
-// genuine-part price tab, written to <build>/catalogue-screens for a person to look at.
+// Pictures of the stock list with demo rows as a dealer and as staff see it, of the genuine-part
+// price tab, the new and campaign products and the stock detail window, written to
+// <build>/catalogue-screens for a person to look at.
 class CatalogueScreenshots : public QObject
 {
     Q_OBJECT
@@ -70,6 +76,77 @@ private Q_SLOTS:
         QVERIFY(finished.wait(60000));
         QVERIFY(ui.genuine()->orvexListe().rowCount() > 0);
         save(ui, u"orjinal-fiyatlar.png"_s);
+    }
+
+    void productTabs_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("new products") << int(MainTab::YeniStoklar) << u"yeni-stoklar.png"_s;
+        QTest::newRow("campaign") << int(MainTab::Kampanyali) << u"kampanyali.png"_s;
+    }
+
+    void productTabs()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, file);
+        MainWindowFixture ui(m_server.port());
+        const auto session = m_server.session();
+        QVERIFY(session);
+        ui.logIn(*session);
+        ui.window->setSellerLabels();
+        ui.window->resize(1366, 768);
+        ui.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.window.get()));
+        auto *list = static_cast<ProductListTab *>(ui.window->tab(MainTab(tab)));
+        QSignalSpy loaded(list, &ProductListTab::loadFinished);
+        ui.window->showTab(MainTab(tab));
+        QVERIFY(loaded.wait(60000));
+        QVERIFY(list->records().rowCount() > 0);
+        // Columns are sized on a resize, as the window does when the dealer maximises it, by
+        // weight on a screen as wide as the window.
+        list->grid()->setScreenWidth(1366);
+        ui.window->resize(1366, 767);
+        list->grid()->focusRow(1);
+        save(ui, file);
+    }
+
+    void stockDetail_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("dealer") << ReferenceServer::kIdentity << u"sepete-ekle-bayi.png"_s;
+        QTest::newRow("staff BDM") << u"DEMO-BOLGE"_s << u"sepete-ekle-bdm.png"_s;
+    }
+
+    void stockDetail()
+    {
+        QFETCH(QString, identity);
+        QFETCH(QString, file);
+        MainWindowFixture ui(m_server.port());
+        const auto session = m_server.session(identity);
+        QVERIFY(session);
+        ui.logIn(*session);
+        ui.window->_USDKUR = 34.25;
+        ui.window->_EURKUR = 37.10;
+        ui.window->resize(1366, 768);
+        ui.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.window.get()));
+        QVERIFY(ui.searchAndWait(u"FREN"_s));
+        QImage image;
+        ModalAnswer<Tstokayarinti> answer;
+        answer([&](Tstokayarinti &w) {
+            w.adet()->setValue(4);
+            QTest::qWait(100);
+            image = w.grab().toImage();
+            w.cancelButton()->click();
+        });
+        ui.stock()->grid()->focusRow(1);
+        ui.stock()->openStockDetail();
+        QVERIFY(!image.isNull());
+        const QString path = m_folder + u'/' + file;
+        QVERIFY(image.save(path));
+        qInfo("wrote %s", qPrintable(path));
     }
 
 private:

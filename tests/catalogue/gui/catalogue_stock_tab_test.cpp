@@ -338,6 +338,7 @@ private Q_SLOTS:
         QCOMPARE(actions[4]->text(), u"Siparişleri Göster"_s);
 
         // While the windows are missing, each entry says which one.
+        tab->setWindows({});
         tab->grid()->focusRow(0);
         actions[0]->trigger();
         actions[2]->trigger();
