@@ -215,6 +215,7 @@ private Q_SLOTS:
     {
         m_ui->window->showTab(MainTab::Sepet);
         QVERIFY(basket()->grid()->focusRow(2));
+        basket()->setWindows({}); // the main window fills the slot with the real window
         basket()->changeLine();
         QCOMPARE(m_ui->boxes.texts(),
             QStringList { baskettexts::missingWindow(baskettexts::stockDetailWindow()) });
