@@ -46,13 +46,7 @@ private Q_SLOTS:
         QFETCH(QString, identity);
         QFETCH(QString, file);
         MainWindowFixture ui(m_server.port());
-        const auto session = m_server.session(identity);
-        QVERIFY(session);
-        ui.logIn(*session);
-        ui.window->setSellerLabels();
-        ui.window->resize(1366, 768);
-        ui.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ui.window.get()));
+        showAs(ui, identity);
         QVERIFY(ui.searchAndWait(u"FREN"_s));
         QVERIFY(ui.stock()->stok().rowCount() > 0);
         ui.stock()->grid()->focusRow(2);
@@ -62,13 +56,7 @@ private Q_SLOTS:
     void genuinePrices()
     {
         MainWindowFixture ui(m_server.port());
-        const auto session = m_server.session();
-        QVERIFY(session);
-        ui.logIn(*session);
-        ui.window->setSellerLabels();
-        ui.window->resize(1366, 768);
-        ui.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ui.window.get()));
+        showAs(ui, ReferenceServer::kIdentity);
         ui.window->showTab(MainTab::OrjinalFiyatlar);
         ui.genuine()->orvexedit()->setText(u"FREN"_s);
         QSignalSpy finished(ui.genuine(), &GenuinePricesTab::searchFinished);
@@ -91,13 +79,7 @@ private Q_SLOTS:
         QFETCH(int, tab);
         QFETCH(QString, file);
         MainWindowFixture ui(m_server.port());
-        const auto session = m_server.session();
-        QVERIFY(session);
-        ui.logIn(*session);
-        ui.window->setSellerLabels();
-        ui.window->resize(1366, 768);
-        ui.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ui.window.get()));
+        showAs(ui, ReferenceServer::kIdentity);
         auto *list = static_cast<ProductListTab *>(ui.window->tab(MainTab(tab)));
         QSignalSpy loaded(list, &ProductListTab::loadFinished);
         ui.window->showTab(MainTab(tab));
@@ -124,14 +106,9 @@ private Q_SLOTS:
         QFETCH(QString, identity);
         QFETCH(QString, file);
         MainWindowFixture ui(m_server.port());
-        const auto session = m_server.session(identity);
-        QVERIFY(session);
-        ui.logIn(*session);
         ui.window->_USDKUR = 34.25;
         ui.window->_EURKUR = 37.10;
-        ui.window->resize(1366, 768);
-        ui.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ui.window.get()));
+        showAs(ui, identity);
         QVERIFY(ui.searchAndWait(u"FREN"_s));
         QImage image;
         ModalAnswer<Tstokayarinti> answer;
@@ -150,6 +127,18 @@ private Q_SLOTS:
     }
 
 private:
+    // The main window at 1366 × 768 as the account registered to `identity` sees it.
+    void showAs(MainWindowFixture &ui, const QString &identity)
+    {
+        const auto session = m_server.session(identity);
+        QVERIFY(session);
+        ui.logIn(*session);
+        ui.window->setSellerLabels();
+        ui.window->resize(1366, 768);
+        ui.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.window.get()));
+    }
+
     void save(MainWindowFixture &ui, const QString &file)
     {
         QTest::qWait(200); // let the last repaint through
