@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 libxlsxwriter-dev
   clang libclang-rt-14-dev clang-format
   libreoffice-calc poppler-utils
+  qt6-webengine-dev
 )
 # bench/run: PostgreSQL 15 (its server binaries under /usr/lib/postgresql/15/bin) and libpq for the anchors.
 [ "${MORVEX_WITH_BENCH_DEPS:-0}" = 1 ] && packages+=(postgresql-15 libpq-dev)

@@ -90,3 +90,35 @@ TEST(InstalledBrowserPath, DirectoryWithABrowsersNameIsNotABrowser)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FindInstalledBrowser, SearchPathFirstInPreferenceOrderThenTheFixedPlaces)
+{
+    QTemporaryDir bin;
+    QTemporaryDir root;
+    const QStringList searchPath { bin.path() };
+    EXPECT_EQ(findInstalledBrowser(searchPath, SystemRoot(root.path())), QString());
+
+    makeFile(root.path(), u"/opt/google/chrome/google-chrome"_s, true);
+    EXPECT_EQ(findInstalledBrowser(searchPath, SystemRoot(root.path())),
+        root.path() + u"/opt/google/chrome/google-chrome"_s);
+
+    makeFile(bin.path(), u"/chromium"_s, false);
+    makeFile(bin.path(), u"/firefox"_s, true);
+    EXPECT_EQ(findInstalledBrowser(searchPath, SystemRoot(root.path())), bin.path() + u"/firefox"_s);
+    makeFile(bin.path(), u"/google-chrome"_s, true);
+    EXPECT_EQ(findInstalledBrowser(searchPath, SystemRoot(root.path())), bin.path() + u"/google-chrome"_s);
+}
+
+TEST(FindInstalledBrowser, ChromiumFamilyIsToldToMaximise)
+{
+    const QString address = u"https://h/p?a=%20"_s;
+    EXPECT_EQ(maximisedBrowserArguments(u"/usr/bin/chromium"_s, address),
+        QStringList({ u"--start-maximized"_s, address }));
+    EXPECT_EQ(maximisedBrowserArguments(u"/opt/google/chrome/google-chrome"_s, address),
+        QStringList({ u"--start-maximized"_s, address }));
+    EXPECT_EQ(maximisedBrowserArguments(u"/usr/bin/firefox-esr"_s, address), QStringList({ address }));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "core/local/BrowserHelpers.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -67,13 +68,33 @@ QString installedBrowserPath(const SystemRoot &root)
     return {};
 }
 
-int browserEngineVersion()
+QStringList browserProgramNames()
 {
-#ifdef MORVEX_WEBENGINE_MAJOR
-    return MORVEX_WEBENGINE_MAJOR;
-#else
-    return 0;
-#endif
+    QStringList names;
+    for (const QString &candidate : browserCandidates()) {
+        const QString name = QFileInfo(candidate).fileName();
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+QString findInstalledBrowser(const QStringList &searchPath, const SystemRoot &root)
+{
+    for (const QString &name : browserProgramNames()) {
+        const QString found = QStandardPaths::findExecutable(name, searchPath);
+        if (!found.isEmpty())
+            return found;
+    }
+    return installedBrowserPath(root);
+}
+
+QStringList maximisedBrowserArguments(const QString &browserPath, const QString &address)
+{
+    const QString name = QFileInfo(browserPath).fileName();
+    if (name.contains(u"chrom"_s, Qt::CaseInsensitive))
+        return { u"--start-maximized"_s, address };
+    return { address };
 }
 
 } // namespace morvex

@@ -18,7 +18,13 @@ QStringList browserCandidates();
 // The first candidate that is an executable file under `root`, as a full path; empty if none.
 QString installedBrowserPath(const SystemRoot &root = SystemRoot());
 
-// Major version of the embedded web engine the client was built with; 0 without one.
-int browserEngineVersion();
+// The programs of those browsers, looked up by name in `searchPath` (the PATH when empty)
+// before the fixed places: a browser installed elsewhere is still found.
+QStringList browserProgramNames();
+QString findInstalledBrowser(const QStringList &searchPath = {}, const SystemRoot &root = SystemRoot());
+
+// The arguments that open `address` in the browser at `browserPath` in a maximised window:
+// Chromium and Chrome are told so; Firefox restores its own window state and takes the address alone.
+QStringList maximisedBrowserArguments(const QString &browserPath, const QString &address);
 
 } // namespace morvex
