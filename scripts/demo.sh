@@ -36,6 +36,9 @@ cat <<TXT
 
 TXT
 
+# The embedded payment page's engine refuses to start as root with its sandbox.
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: run this on a desktop, or under xvfb-run. The server stays up until Ctrl+C."
   wait "$server_pid"

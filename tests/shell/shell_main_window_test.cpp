@@ -292,16 +292,10 @@ private Q_SLOTS:
     {
         TestEnvironment t;
         TForm1 w(t.make());
-        QVERIFY(!w.openNewAccountRequest(&w));
         QVERIFY(!w.selectCustomerAfterLogin(&w).has_value());
-        w.generalMenu()->actions().at(0)->trigger();
-        w.generalMenu()->actions().at(2)->trigger();
         const QStringList texts = t.boxes.texts();
-        QCOMPARE(texts.size(), 4);
-        QVERIFY(texts[0].contains(u"Tkullanicikayit"_s));
-        QVERIFY(texts[1].contains(u"Tseccari"_s));
-        QVERIFY(texts[2].contains(u"Tmailform"_s));
-        QVERIFY(texts[3].contains(u"Tkullanicikayit"_s));
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts[0].contains(u"Tseccari"_s));
         for (const auto &shown : t.boxes.shown)
             QCOMPARE(shown.kind, MessageKind::Error);
         QVERIFY(t.exits.codes.isEmpty());

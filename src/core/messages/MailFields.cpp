@@ -1,6 +1,7 @@
 #include "core/messages/MailFields.h"
 
 #include "core/records/TMobilCariBilgisi.h"
+#include "core/remote/TServerMethods1Client.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +26,18 @@ MailFields requestMail(const QString &identity, Durum durum, const RequestTexts 
     return { identity, requestSubject(durum), t(F::firmaadi), t(F::adres1), t(F::adres2), t(F::ilce),
         t(F::sehir), t(F::telefon), t(F::fax), t(F::vd), t(F::vn), t(F::yetkili), t(F::kullaniciadi),
         t(F::sifre), t(F::mail), t(F::kargoambar) };
+}
+
+void sendRequestMail(TServerMethods1Client &proxy, const MailFields &f)
+{
+    proxy.MailGonserCari(f.idsi, f.baslik, f.firmaadi, f.adres1, f.adres2, f.ilce, f.sehir, f.telefon, f.fax,
+        f.vd, f.vn, f.yetkili, f.kullaniciadi, f.sifre, f.mail, f.kargoambar);
+}
+
+void sendAccountMail(TServerMethods1Client &proxy, const MailFields &f, const QString &konu)
+{
+    proxy.MailGonserCariNormal(f.idsi, f.baslik, f.firmaadi, f.adres1, f.adres2, f.ilce, f.sehir, f.telefon,
+        f.fax, f.vd, f.vn, f.yetkili, f.kullaniciadi, f.sifre, f.mail, f.kargoambar, konu);
 }
 
 } // namespace morvex

@@ -7,6 +7,7 @@
 namespace morvex {
 
 class TMobilCariBilgisi;
+class TServerMethods1Client;
 
 // The sixteen texts that both mail methods (`MailGonserCari`, `MailGonserCariNormal`) start
 // with, in their wire order.
@@ -30,5 +31,11 @@ QString requestSubject(Durum durum);
 
 // A request: the mode's subject and the form's texts exactly as typed.
 MailFields requestMail(const QString &identity, Durum durum, const RequestTexts &texts);
+
+// The two mail methods with the fields in their wire order. Their integer results mean nothing
+// to the client; only an error they raise counts.
+void sendRequestMail(TServerMethods1Client &proxy, const MailFields &fields); // MailGonserCari
+void sendAccountMail(
+    TServerMethods1Client &proxy, const MailFields &fields, const QString &konu); // MailGonserCariNormal
 
 } // namespace morvex

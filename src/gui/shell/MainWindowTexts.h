@@ -75,6 +75,21 @@ inline QString closeQuestion()
     return QStringLiteral("Programdan \u00c7\u0131kmak \u0130stiyor musunuz ?");
 }
 
+// Tab "Sanal Pos".
+inline QString cardPaymentTab()
+{
+    return QStringLiteral("Sanal Pos");
+}
+inline QString paymentConnectionError()
+{
+    return QStringLiteral("Ba\u011flant\u0131 Hatas\u0131 \r\nL\u00fctfen Sonra Tekrar Deneyiniz !");
+}
+inline QString paymentNotSecure()
+{
+    return QStringLiteral("Sisteminiz G\u00fcvenli De\u011fil\r\n\u00d6deme Alam\u0131yoruz !\r\nL\u00fctfen "
+                          "Windows'u g\u00fcncelleyiniz");
+}
+
 // Windows that other parts of the program provide; named in the error shown while one is missing.
 inline QString missingWindow(const QString &window)
 {

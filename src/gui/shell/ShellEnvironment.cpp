@@ -6,12 +6,15 @@
 #include "core/local/UserFolders.h"
 #include "gui/common/MessageDialog.h"
 #include "gui/files/Tdosyaindir.h"
+#include "gui/messages/Tkullanicikayit.h"
+#include "gui/messages/Tmailform.h"
 
 #include <QDesktopServices>
 #include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +53,13 @@ void ShellEnvironment::completeWithDefaults()
             runProgramUpdate(parent, version, bagc, update);
         };
     }
+    const MessagesEnvironment mailWindows { messages, openerPause, local.computerIdentity };
+    if (!windows.mail)
+        windows.mail = std::bind_front(openMailWindow, mailWindows);
+    if (!windows.passwordChangeRequest)
+        windows.passwordChangeRequest = std::bind_front(openPasswordChangeRequest, mailWindows);
+    if (!windows.newAccountRequest)
+        windows.newAccountRequest = std::bind_front(openNewAccountRequest, mailWindows);
 }
 
 } // namespace morvex

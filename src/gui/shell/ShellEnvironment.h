@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -50,6 +51,19 @@ struct ShellWindows
     std::function<std::unique_ptr<StartupNotices>(TForm1 &mainWindow)> startupNotices;
 };
 
+// Where the card-payment page is and how it is shown. Empty functions take the real ones.
+struct CardPaymentSettings
+{
+    // The page on the portal's web host; the account's values follow as its query.
+    QString pageAddress = QStringLiteral("https://www.orvex.com.tr/velunkart.html");
+    // Major version of the embedded web engine; 0 when the client was built without one.
+    std::function<int()> engineVersion;
+    // An installed browser's program, or empty.
+    std::function<QString()> findBrowser;
+    // Starts `program` with `arguments` on its own; false when it could not be started.
+    std::function<bool(const QString &program, const QStringList &arguments)> startBrowser;
+};
+
 // Everything the shell takes from outside. Tests replace the clock, the message boxes, the
 // process exit, the opener's pause and the settings file.
 struct ShellEnvironment
@@ -69,6 +83,7 @@ struct ShellEnvironment
     FilesEnvironment files; // folders downloads are saved to, opening and starting them
     LocalInfo local;
     ShellWindows windows;
+    CardPaymentSettings cardPayment;
 
     // Fills every empty member with the application's real implementation.
     void completeWithDefaults();

@@ -223,7 +223,7 @@ void TForm1::buildTabs()
         new BalancesTab(*this, host),
         new GenuinePricesTab(*this, host),
         new FilesTab(*this, m_env.files, host),
-        new CardPaymentTab(*this, host),
+        new CardPaymentTab(*this, m_env.cardPayment, host),
     };
     for (std::size_t i = 0; i < pages.size(); ++i) {
         Q_ASSERT(static_cast<std::size_t>(pages[i]->id()) == i);
