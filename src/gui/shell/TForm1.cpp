@@ -1,5 +1,6 @@
 #include "gui/shell/TForm1.h"
 
+#include "gui/account/AccountWindows.h"
 #include "gui/account/BalancesTab.h"
 #include "gui/account/OrdersTab.h"
 #include "gui/account/StatementTab.h"
@@ -232,8 +233,11 @@ void TForm1::buildTabs()
     }
     connect(m_tabs, &BadgeTabWidget::currentChanged, this, &TForm1::tabChanged);
 
-    // The stock detail window, from the three catalogue grids and for a basket line.
+    // The stock detail window, from the three catalogue grids and for a basket line; the
+    // account windows the stock list opens.
     CatalogueWindows catalogue;
+    catalogue.orderBalances = [this](QWidget *parent) { showOrderBalances(*this, parent); };
+    catalogue.itemOrders = [this](QWidget *parent, int stokno) { showOrderMovements(*this, parent, stokno); };
     catalogue.stockDetail = [this](QWidget *parent, RecordSet &set, detailprices::PriceSource source) {
         stockdetail::openForCatalogueRow(*this, parent, set, source);
     };

@@ -211,6 +211,26 @@ private Q_SLOTS:
             QCOMPARE(item.bakiyesepet().int32(row, field(item.bakiyesepet(), u"STOK_STOKNO")), stokno);
     }
 
+    void stockListOpensTheItemsOrdersAndTheBalances()
+    {
+        QVERIFY(showOrders(0, m_dealer->CARINO()));
+        QVERIFY(m_ui->searchAndWait(u"FREN"_s));
+        StockTab *stock = m_ui->stock();
+        QVERIFY(stock->stok().rowCount() > 0);
+        QVERIFY(stock->grid()->focusRow(0));
+        const int stokno = stock->grid()->focusedValue(u"STOK_STOKNO").toInt();
+        int asked = -1;
+        ModalCatcher catcher([&](QDialog *d) {
+            if (auto *w = qobject_cast<Ttumsiparisler *>(d))
+                asked = w->stokno;
+        });
+        actionOf(stock->popstok(), u"Siparişleri Göster"_s)->trigger();
+        actionOf(stock->popstok(), u"Sipariş Bakiyeleriniz"_s)->trigger();
+        QCOMPARE(catcher.names(), QStringList({ u"Ttumsiparisler"_s, u"Tbakiyesiparisler"_s }));
+        QCOMPARE(asked, stokno);
+        QVERIFY(m_ui->boxes.shown.isEmpty());
+    }
+
 private:
     // The main window logged in as a user of `type` working for `carino` (0: the user's own),
     // with the order-status tab shown and loaded.
