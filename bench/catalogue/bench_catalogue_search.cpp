@@ -14,9 +14,9 @@
 #include "core/remote/TServerMethods1Client.h"
 #include "core/wire/DataSnapConnection.h"
 #include "gui/catalogue/StockTab.h"
-#include "gui/common/ScriptedMessageBoxes.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/shell/TForm1.h"
+#include "support/ScriptedMessageBoxes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

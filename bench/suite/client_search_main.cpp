@@ -10,8 +10,8 @@
 #include "core/remote/TServerMethods1Client.h"
 #include "core/wire/DataSnapConnection.h"
 #include "gui/catalogue/StockTab.h"
-#include "gui/common/ScriptedMessageBoxes.h"
 #include "gui/shell/TForm1.h"
+#include "support/ScriptedMessageBoxes.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,5 +1,7 @@
 #include "core/data/NumberFormat.h"
 
+#include "support/Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +22,12 @@ struct FormatCase
     const QLocale *locale;
     const char *expected;
 };
+
+void PrintTo(const FormatCase &c, std::ostream *os)
+{
+    *os << QString::number(c.value, 'g', 15).toStdString() << " as " << c.pattern
+        << (c.locale == &turkish ? " tr" : " en");
+}
 
 class NumberFormatCases : public testing::TestWithParam<FormatCase>
 {
@@ -55,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, NumberFormatCases,
         FormatCase { "0.000", 1.0005, &turkish, "1,001" }, FormatCase { "#.00", 0.5, &turkish, ",50" },
         FormatCase { "#", 0.0, &turkish, "0" },
         FormatCase { "#,###,##0.00", std::numeric_limits<double>::quiet_NaN(), &turkish, "NAN" },
-        FormatCase { "#,###,##0.00", -std::numeric_limits<double>::infinity(), &turkish, "-INF" }));
+        FormatCase { "#,###,##0.00", -std::numeric_limits<double>::infinity(), &turkish, "-INF" }),
+    morvex::test::NamedByValue());
 
 TEST(NumberFormat, DescribesTheFloatPattern)
 {
@@ -84,6 +93,12 @@ struct RoundCase
     double expected;
 };
 
+void PrintTo(const RoundCase &c, std::ostream *os)
+{
+    *os << QString::number(c.value, 'g', 15).toStdString() << " to "
+        << QString::number(c.expected, 'g', 15).toStdString();
+}
+
 class Round2Cases : public testing::TestWithParam<RoundCase>
 {
 };
@@ -103,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Money, Round2Cases,
         RoundCase { -0.005, -0.01 }, RoundCase { 0.0, 0.0 }, RoundCase { -0.0, 0.0 },
         RoundCase { 999.995, 1000.0 }, RoundCase { 123456789.125, 123456789.13 }, RoundCase { 1e16, 1e16 },
         RoundCase { 1e-300, 0.0 }, RoundCase { 0.1 + 0.2, 0.3 }, RoundCase { 100.0 * 1.18, 118.0 },
-        RoundCase { 19.99 * 3, 59.97 }));
+        RoundCase { 19.99 * 3, 59.97 }),
+    morvex::test::NamedByValue());
 
 TEST(Round, OtherPrecisionsAndNonFiniteValues)
 {

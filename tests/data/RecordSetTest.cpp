@@ -1,5 +1,7 @@
 #include "core/data/RecordSet.h"
 
+#include "support/Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -160,6 +162,19 @@ struct TypedCase
     QVariant value;
 };
 
+void PrintTo(const TypedCase &c, std::ostream *os)
+{
+    static const char *const names[] = { "Text", "Int32", "Int64", "Double", "DateTime", "Boolean", "Bytes" };
+    const auto type = static_cast<std::size_t>(c.type);
+    *os << (type < std::size(names) ? names[type] : "Type") << ' ';
+    if (c.type == FieldType::Bytes)
+        *os << c.value.toByteArray().size() << " bytes";
+    else if (c.type == FieldType::Text && c.value.toString().size() > 12)
+        *os << c.value.toString().size() << " characters";
+    else
+        *os << c.value.toString().toStdString();
+}
+
 class RecordSetTyped : public testing::TestWithParam<TypedCase>
 {
 };
@@ -208,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Types, RecordSetTyped,
         TypedCase { FieldType::DateTime, QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 999))) },
         TypedCase { FieldType::DateTime, QVariant(QDateTime(QDate(1899, 12, 30), QTime(6, 0))) },
         TypedCase { FieldType::Boolean, QVariant(true) }, TypedCase { FieldType::Boolean, QVariant(false) },
-        TypedCase { FieldType::Bytes, QVariant(QByteArray("\0GIF89a\xff", 8)) }));
+        TypedCase { FieldType::Bytes, QVariant(QByteArray("\0GIF89a\xff", 8)) }),
+    morvex::test::NamedByValue());
 
 TEST(RecordSetValues, EmptyTextIsNotNull)
 {

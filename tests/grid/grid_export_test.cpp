@@ -1,5 +1,5 @@
 // "Excel Kaydet": the workbook is read back with LibreOffice and compared cell by cell.
-#include "../support/WorkbookReadBack.h"
+#include "support/WorkbookReadBack.h"
 #include "GridDemo.h"
 
 #include "gui/grid/DataGrid.h"

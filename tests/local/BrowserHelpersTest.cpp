@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "QStringPrinter.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "QStringPrinter.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

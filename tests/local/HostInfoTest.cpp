@@ -2,7 +2,7 @@
 
 #include <QHostAddress>
 
-#include "QStringPrinter.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

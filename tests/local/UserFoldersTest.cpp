@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "QStringPrinter.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // from it, and a client-side probe that derives the arguments, predicts the answers and checks
 // them. Both sides derive from the same key: the method name and the arguments as text.
 
-#include "QtPrinters.h"
+#include "support/Printers.h"
 
 #include "core/data/RecordSet.h"
 #include "core/records/ObjectForm.h"

@@ -4,8 +4,9 @@
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/GridLoadView.h"
 #include "gui/common/RemoteCalls.h"
-#include "gui/common/ScriptedMessageBoxes.h"
 #include "gui/grid/DataGrid.h"
+#include "support/ReferenceServer.h"
+#include "support/ScriptedMessageBoxes.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -18,20 +19,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace morvex;
+using morvex::test::deadPort;
 
 namespace {
 
 const QString kFailure = u"Ba\u011flant\u0131 Kurulam\u0131yor L\u00fctfen Tekrar Deneyin ...!"_s;
-
-// A port on this machine where nothing listens.
-QString deadPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QString::number(port);
-}
 
 // A screen with a grid over its own record set, as tabs have.
 struct Screen
@@ -207,7 +199,7 @@ private Q_SLOTS:
         Screen s;
         DataSnapConnection bagc;
         bagc.setHostName(u"127.0.0.1"_s);
-        bagc.setPort(deadPort());
+        bagc.setPort(QString::number(deadPort()));
         std::atomic<int> pauses { 0 };
         std::atomic<long long> paused { 0 };
         const PauseFunction pause = [&](std::chrono::milliseconds ms) {
@@ -236,7 +228,7 @@ private Q_SLOTS:
         ScriptedMessageBoxes boxes;
         DataSnapConnection bagc;
         bagc.setHostName(u"127.0.0.1"_s);
-        bagc.setPort(deadPort());
+        bagc.setPort(QString::number(deadPort()));
         int pauses = 0;
         bool called = false;
         const bool ran = runRemoteAction(

@@ -102,7 +102,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(QFile::exists(ReferenceServer::program()), "morvex-server is built with the tests");
-        QVERIFY(!ReferenceServer::machineIdentity().isEmpty());
         QVERIFY(m_server.create());
         const std::pair<QString, QString> bindings[] = {
             { u"KIMLIK-PASIF"_s, u"PASIF"_s },
@@ -205,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(l.form->giris()->isEnabled());
         QCOMPARE(l.form->giris()->text(), u"Giri\u015f!"_s);
         QVERIFY(!l.form->busy()->isVisible());
-        QCOMPARE(l.t.pauses->load(), 0);
+        QCOMPARE(l.t.pauses->count.load(), 0);
     }
 
     // A dead server: the opener's 11 attempts, then "Bağlantı Kurulamadı !"; a second Enter while
@@ -213,7 +212,7 @@ private Q_SLOTS:
     void deadServerAndOneAttemptAtATime()
     {
         Login l;
-        l.open(u"X"_s, u"127.0.0.1"_s, deadPort());
+        l.open(u"X"_s, u"127.0.0.1"_s, QString::number(deadPort()));
         l.enter(u"BAYI0"_s, u"1234"_s);
         QSignalSpy finished(l.form.get(), &Tgirisform::attemptFinished);
         QTest::keyClick(l.form->sifre(), Qt::Key_Return);
@@ -225,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(finished.wait(30000));
         QTest::qWait(100);
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(l.t.pauses->load(), 11);
+        QCOMPARE(l.t.pauses->count.load(), 11);
         QCOMPARE(l.t.boxes.texts(), QStringList { kFetchFailed });
         QCOMPARE(l.t.boxes.shown[0].kind, MessageKind::Error);
         QCOMPARE(l.form->giris()->text(), u"Giri\u015f!"_s);
@@ -278,15 +277,15 @@ private Q_SLOTS:
         Login l;
         l.host.selectionAnswer
             = selectionAnswer < 0 ? std::nullopt : std::optional<bool>(selectionAnswer == 1);
-        const QString id = identity.isEmpty() ? ReferenceServer::machineIdentity() : identity;
-        l.open(id, u"127.0.0.1"_s, m_server.port());
+        const QString id = identity.isEmpty() ? identityOf(DemoUser::Dealer) : identity;
+        l.open(id, u"127.0.0.1"_s, m_server.portText());
         l.enter(adi, sifre);
         QVERIFY(l.attempt());
 
         const bool selectionAsked = outcome.endsWith(u", selection"_s);
         QCOMPARE(l.host.selections, selectionAsked ? 1 : 0);
         QCOMPARE(QFile::exists(l.t.dir.filePath(u"ayar.ini"_s)), saved);
-        QCOMPARE(l.t.pauses->load(), 0);
+        QCOMPARE(l.t.pauses->count.load(), 0);
         if (outcome.startsWith(u"accepted"_s)) {
             QCOMPARE(l.form->result(), int(QDialog::Accepted));
             QVERIFY(l.t.boxes.shown.isEmpty());
@@ -339,14 +338,14 @@ private Q_SLOTS:
         const QString ayar = shared.filePath(u"ayar.ini"_s);
         for (const bool remember : { false, true }) {
             Login l;
-            l.open(ReferenceServer::machineIdentity(), u"127.0.0.1"_s, m_server.port(), ayar);
+            l.open(identityOf(DemoUser::Dealer), u"127.0.0.1"_s, m_server.portText(), ayar);
             l.enter(u"BAYI0"_s, u"1234"_s);
             l.form->hatirla()->setChecked(remember);
             QVERIFY(l.attempt());
             QCOMPARE(l.form->result(), int(QDialog::Accepted));
 
             Login next;
-            next.open(ReferenceServer::machineIdentity(), u"127.0.0.1"_s, m_server.port(), ayar);
+            next.open(identityOf(DemoUser::Dealer), u"127.0.0.1"_s, m_server.portText(), ayar);
             QCOMPARE(next.form->hatirla()->isChecked(), remember);
             QCOMPARE(next.form->adi()->text(), remember ? u"BAYI0"_s : QString());
             QCOMPARE(next.form->sifre()->text(), remember ? u"1234"_s : QString());

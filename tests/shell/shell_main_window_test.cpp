@@ -342,14 +342,14 @@ private Q_SLOTS:
     void startUpAsDealer()
     {
         TestEnvironment t;
-        t.identity = ReferenceServer::machineIdentity();
-        TForm1 w(t.make(u"127.0.0.1"_s, m_server.port()));
+        t.identity = identityOf(DemoUser::Dealer);
+        TForm1 w(t.make(u"127.0.0.1"_s, m_server.portText()));
         answerLogin(this, u"BAYI0"_s, u"1234"_s);
         QVERIFY(w.startUp());
         QVERIFY(t.exits.codes.isEmpty());
         QCOMPARE(w.session().ADI(), u"BAYI0"_s);
         QCOMPARE(w.mainConnection().hostName(), u"127.0.0.1"_s);
-        QCOMPARE(w.mainConnection().port(), m_server.port());
+        QCOMPARE(w.mainConnection().port(), m_server.portText());
         QCOMPARE(w.userValue()->text(), u"BAYI0"_s);
         QCOMPARE(w.companyValue()->text(), w.session().CariAdi());
         QVERIFY(!w.session().CariAdi().isEmpty());
@@ -369,7 +369,7 @@ private Q_SLOTS:
     {
         TestEnvironment t;
         t.identity = u"KIMLIK-PERSONEL1"_s;
-        ShellEnvironment env = t.make(u"127.0.0.1"_s, m_server.port());
+        ShellEnvironment env = t.make(u"127.0.0.1"_s, m_server.portText());
         int selections = 0;
         env.windows.customerSelection
             = [&](QWidget *, DataSnapConnection &, TSonucBilgisi &session, bool afterLogin) {
@@ -404,7 +404,7 @@ private Q_SLOTS:
     void loginClosedEndsTheProcess()
     {
         TestEnvironment t;
-        TForm1 w(t.make(u"127.0.0.1"_s, m_server.port()));
+        TForm1 w(t.make(u"127.0.0.1"_s, m_server.portText()));
         answerLogin(this, {}, {}, true);
         QVERIFY(!w.startUp());
         QCOMPARE(t.exits.codes, QList<int> { 0 });

@@ -33,7 +33,7 @@ bool mainWindowScreen(ReferenceServer &server, const QString &identity, const QS
 {
     TestEnvironment t;
     t.identity = identity;
-    TForm1 w(t.make(u"127.0.0.1"_s, server.port(), day));
+    TForm1 w(t.make(u"127.0.0.1"_s, server.portText(), day));
     QTimer::singleShot(100, &w, [&] {
         auto *login = qobject_cast<Tgirisform *>(QApplication::activeModalWidget());
         if (!login)
@@ -84,11 +84,11 @@ int main(int argc, char *argv[])
         login.sifre()->setText(u"1234"_s);
         ok &= save(&login, out + u"/login.png"_s);
     }
-    ok &= mainWindowScreen(server, ReferenceServer::machineIdentity(), u"BAYI0"_s, QDate(2026, 6, 15),
-        u"FREN"_s, out + u"/main-dealer.png"_s);
+    ok &= mainWindowScreen(server, identityOf(DemoUser::Dealer), u"BAYI0"_s, QDate(2026, 6, 15), u"FREN"_s,
+        out + u"/main-dealer.png"_s);
     ok &= mainWindowScreen(
         server, u"KIMLIK-BOLGE"_s, u"BOLGE"_s, QDate(2026, 6, 15), u"FREN"_s, out + u"/main-staff.png"_s);
-    ok &= mainWindowScreen(server, ReferenceServer::machineIdentity(), u"BAYI0"_s, QDate(2026, 12, 28),
-        QString(), out + u"/main-winter.png"_s);
+    ok &= mainWindowScreen(server, identityOf(DemoUser::Dealer), u"BAYI0"_s, QDate(2026, 12, 28), QString(),
+        out + u"/main-winter.png"_s);
     return ok ? 0 : 1;
 }

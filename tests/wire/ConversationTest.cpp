@@ -13,6 +13,8 @@
 #include "core/wire/WireError.h"
 #include "core/wire/WireStream.h"
 
+#include "support/Printers.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>

@@ -35,18 +35,18 @@ bool tryOpen(OpenableConnection &connection) noexcept
     return isOpenQuietly(connection);
 }
 
-void sleepFor(std::chrono::milliseconds duration)
+} // namespace
+
+void sleepPause(std::chrono::milliseconds duration)
 {
     std::this_thread::sleep_for(duration);
 }
-
-} // namespace
 
 bool openWithRetries(OpenableConnection &connection, OpenerMode mode, const FailureReporter &report,
     const PauseFunction &pause)
 {
     try {
-        const PauseFunction &wait = pause ? pause : PauseFunction(sleepFor);
+        const PauseFunction &wait = pause ? pause : PauseFunction(sleepPause);
         closeQuietly(connection);
         for (int attempt = 0; attempt < kOpenerAttempts; ++attempt) {
             if (tryOpen(connection))

@@ -26,6 +26,9 @@ using FailureReporter = std::function<void()>;
 inline constexpr int kOpenerAttempts = 11;
 inline constexpr std::chrono::milliseconds kOpenerPause { 500 };
 
+// The pause when none is given (or an empty one): a real sleep of the calling thread.
+void sleepPause(std::chrono::milliseconds duration);
+
 // Closes the connection, then tries to open it up to kOpenerAttempts times with kOpenerPause
 // after each failed attempt. Never raises. In reporting mode a final failure calls `report`.
 bool openWithRetries(OpenableConnection &connection, OpenerMode mode, const FailureReporter &report = {},

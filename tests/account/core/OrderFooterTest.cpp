@@ -1,7 +1,7 @@
 #include "core/account/OrderFooter.h"
 
-#include "QStringPrinter.h"
 #include "core/records/TSiparisDipAyrinti.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/account/OrderTotals.h"
 
-#include "QStringPrinter.h"
 #include "core/data/RecordSet.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/account/PriceChange.h"
 
-#include "QStringPrinter.h"
 #include "core/account/OrderTotals.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

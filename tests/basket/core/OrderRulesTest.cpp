@@ -1,6 +1,6 @@
 #include "core/basket/OrderRules.h"
 
-#include "QStringPrinter.h"
+#include "support/Printers.h"
 
 #include <QStringList>
 

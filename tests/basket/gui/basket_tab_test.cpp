@@ -1,6 +1,6 @@
 // The basket tab: loading, totals, choices, the cargo note, changing and deleting lines, the
 // columns by role, their sizing and the spreadsheet.
-#include "../../support/WorkbookReadBack.h"
+#include "support/WorkbookReadBack.h"
 #include "BasketTestSupport.h"
 
 #include "core/basket/BasketTotals.h"

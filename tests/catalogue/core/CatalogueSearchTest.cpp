@@ -8,13 +8,8 @@
 #include "core/wire/DataSnapConnection.h"
 #include "core/wire/WireError.h"
 
-#include "QStringPrinter.h"
-
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QThread>
+#include "support/Printers.h"
+#include "support/ReferenceServer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,71 +18,31 @@ using namespace Qt::StringLiterals;
 namespace morvex {
 namespace {
 
-const QString kIdentity = u"KATALOG-CORE-1"_s;
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // The reference server over a temporary demo database, for the whole suite.
 class CatalogueSearch : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = new QTemporaryDir;
-        const QString program = qEnvironmentVariable("MORVEX_BINARY_DIR") + u"/src/server/morvex-server"_s;
-        const QString db = s_dir->filePath(u"demo.db"_s);
-        QProcess init;
-        init.start(
-            program, { u"--init-demo"_s, db, u"--stock"_s, u"200"_s, u"--register-identity"_s, kIdentity });
-        ASSERT_TRUE(init.waitForFinished(120000));
-        ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
-        s_port = freePort();
-        s_server = new QProcess;
-        s_server->start(program, { u"--db"_s, db, u"--port"_s, QString::number(s_port) });
-        ASSERT_TRUE(s_server->waitForStarted(10000));
-        bool listening = false;
-        for (int i = 0; i < 200 && !listening; ++i) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, s_port);
-            listening = probe.waitForConnected(100);
-            if (!listening)
-                QThread::msleep(50);
-        }
-        ASSERT_TRUE(listening);
+        s_server = new test::ReferenceServer;
+        ASSERT_TRUE(s_server->create(200));
+        ASSERT_TRUE(s_server->start());
     }
 
     static void TearDownTestSuite()
     {
-        if (s_server) {
-            s_server->terminate();
-            s_server->waitForFinished(5000);
-        }
         delete s_server;
         s_server = nullptr;
-        delete s_dir;
-        s_dir = nullptr;
     }
 
-    static std::unique_ptr<DataSnapConnection> connection(quint16 port = s_port)
+    static std::unique_ptr<DataSnapConnection> connection(quint16 port = s_server->port())
     {
-        auto c = std::make_unique<DataSnapConnection>();
-        c->setHostName(u"127.0.0.1"_s);
+        auto c = s_server->connection();
         c->setPort(QString::number(port));
         return c;
     }
 
-    static std::unique_ptr<TSonucBilgisi> session()
-    {
-        auto c = connection();
-        std::unique_ptr<TSonucBilgisi> record;
-        callWithProxy(*c, [&](TServerMethods1Client &proxy) { record = proxy.BuyukGetir(kIdentity); });
-        return record;
-    }
+    static std::unique_ptr<TSonucBilgisi> session() { return s_server->sessionOf(test::DemoUser::Dealer); }
 
     // A set holding one row, to see that a failed fetch leaves it alone.
     static void holdOneRow(RecordSet &set, const QString &field)
@@ -117,9 +72,7 @@ protected:
         return [this](std::chrono::milliseconds) { ++m_pauses; };
     }
 
-    static inline QTemporaryDir *s_dir = nullptr;
-    static inline QProcess *s_server = nullptr;
-    static inline quint16 s_port = 0;
+    static inline test::ReferenceServer *s_server = nullptr;
 };
 
 TEST_F(CatalogueSearch, StockTableReplacesTheRowsWithTheFloatPattern)
@@ -142,7 +95,7 @@ TEST_F(CatalogueSearch, StockTableReplacesTheRowsWithTheFloatPattern)
 
 TEST_F(CatalogueSearch, UnreachableServerLeavesTheSetAlone)
 {
-    auto clone = connection(freePort());
+    auto clone = connection(test::deadPort());
     RecordSet stok;
     holdOneRow(stok, u"BARKOD"_s);
     int reported = 0;

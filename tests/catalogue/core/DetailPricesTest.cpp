@@ -1,7 +1,7 @@
 #include "core/catalogue/DetailPrices.h"
 #include "core/catalogue/StockCost.h"
 
-#include "QStringPrinter.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/catalogue/LetterMapping.h"
 
-#include "QStringPrinter.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/catalogue/SearchText.h"
 
-#include "QStringPrinter.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -36,9 +36,9 @@ class GenuinePricesTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_server.create());
+        QVERIFY(m_server.create(200));
         QVERIFY(m_server.start());
-        m_dealer = m_server.session();
+        m_dealer = m_server.sessionOf(DemoUser::Dealer);
         QVERIFY(m_dealer);
     }
 
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         QVERIFY(search(u"F"_s));
         const int rows = m_ui->genuine()->orvexListe().rowCount();
-        m_ui->pointAt(freePort());
+        m_ui->pointAt(deadPort());
         QVERIFY(search(u"FREN"_s));
         QCOMPARE(m_ui->pauses->count.load(), kOpenerAttempts);
         QCOMPARE(m_ui->boxes.texts(), QStringList { QString::fromUtf16(MessageTexts::connectionFailure) });
@@ -164,7 +164,7 @@ private Q_SLOTS:
 
         // Not while a search runs.
         m_ui->pauses->hold();
-        m_ui->pointAt(freePort());
+        m_ui->pointAt(deadPort());
         QSignalSpy finished(tab, &GenuinePricesTab::searchFinished);
         tab->orvexedit()->setText(u"FREN"_s);
         QTest::keyClick(tab->orvexedit(), Qt::Key_Return);

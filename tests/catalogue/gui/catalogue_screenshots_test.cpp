@@ -25,7 +25,7 @@ class CatalogueScreenshots : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_server.create());
+        QVERIFY(m_server.create(200));
         QVERIFY(m_server.start());
         // Amounts as a dealer's Turkish system shows them.
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
@@ -37,7 +37,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("identity");
         QTest::addColumn<QString>("file");
-        QTest::newRow("dealer") << ReferenceServer::kIdentity << u"stok-listesi-bayi.png"_s;
+        QTest::newRow("dealer") << identityOf(DemoUser::Dealer) << u"stok-listesi-bayi.png"_s;
         QTest::newRow("staff") << u"DEMO-PERSONEL1"_s << u"stok-listesi-personel.png"_s;
     }
 
@@ -56,7 +56,7 @@ private Q_SLOTS:
     void genuinePrices()
     {
         MainWindowFixture ui(m_server.port());
-        showAs(ui, ReferenceServer::kIdentity);
+        showAs(ui, identityOf(DemoUser::Dealer));
         ui.window->showTab(MainTab::OrjinalFiyatlar);
         ui.genuine()->orvexedit()->setText(u"FREN"_s);
         QSignalSpy finished(ui.genuine(), &GenuinePricesTab::searchFinished);
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(int, tab);
         QFETCH(QString, file);
         MainWindowFixture ui(m_server.port());
-        showAs(ui, ReferenceServer::kIdentity);
+        showAs(ui, identityOf(DemoUser::Dealer));
         auto *list = static_cast<ProductListTab *>(ui.window->tab(MainTab(tab)));
         QSignalSpy loaded(list, &ProductListTab::loadFinished);
         ui.window->showTab(MainTab(tab));
@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("identity");
         QTest::addColumn<QString>("file");
-        QTest::newRow("dealer") << ReferenceServer::kIdentity << u"sepete-ekle-bayi.png"_s;
+        QTest::newRow("dealer") << identityOf(DemoUser::Dealer) << u"sepete-ekle-bayi.png"_s;
         QTest::newRow("staff BDM") << u"DEMO-BOLGE"_s << u"sepete-ekle-bdm.png"_s;
     }
 

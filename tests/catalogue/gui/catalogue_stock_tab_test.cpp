@@ -61,9 +61,9 @@ class StockTabTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_server.create());
+        QVERIFY(m_server.create(200));
         QVERIFY(m_server.start());
-        m_dealer = m_server.session();
+        m_dealer = m_server.sessionOf(DemoUser::Dealer);
         QVERIFY(m_dealer);
         QCOMPARE(m_dealer->MusteriTipi(), 0); // the demo dealer: no staff columns
     }
@@ -227,7 +227,7 @@ private Q_SLOTS:
 
         // Hold a search in the opener's first pause against a port where nothing listens.
         m_ui->pauses->hold();
-        m_ui->pointAt(freePort());
+        m_ui->pointAt(deadPort());
         QSignalSpy finished(tab, &StockTab::searchFinished);
         m_ui->araedit()->setText(u"FREN"_s);
         QTest::keyClick(m_ui->araedit(), Qt::Key_Return);

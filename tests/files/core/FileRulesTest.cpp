@@ -2,7 +2,7 @@
 #include "core/data/RecordSet.h"
 #include "core/wire/WireError.h"
 
-#include "../../remote/QtPrinters.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/files/UpdateRules.h"
 
-#include "../../remote/QtPrinters.h"
+#include "support/Printers.h"
 
 #include <QLocale>
 
