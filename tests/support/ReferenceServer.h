@@ -52,7 +52,7 @@ public:
 
     // Writes the demo database with `stockCount` items; `dealerIdentity` (if any) is registered
     // to the demo dealer BAYI0 besides the DEMO-<user> identities.
-    bool create(int stockCount = 100, const QString &dealerIdentity = {});
+    bool create(int stockCount = 200, const QString &dealerIdentity = {});
     // Registers `identity` to `user` (with the server stopped, or before it reads the identity).
     bool bind(const QString &identity, const QString &user);
     bool start();
@@ -65,7 +65,7 @@ public:
     // A connection to the server, not yet opened.
     std::unique_ptr<DataSnapConnection> connection() const;
     // The session record the login fetches for `identity` (null when it is not registered).
-    std::unique_ptr<TSonucBilgisi> session(const QString &identity) const;
+    std::unique_ptr<TSonucBilgisi> session(const QString &identity = identityOf(DemoUser::Dealer)) const;
     // The session of a demo user, as the login fetches it from that user's computer.
     std::unique_ptr<TSonucBilgisi> sessionOf(DemoUser user) const { return session(identityOf(user)); }
 

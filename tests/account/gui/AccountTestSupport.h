@@ -1,8 +1,11 @@
 #pragma once
 
-#include "../../catalogue/gui/CatalogueTestSupport.h"
+#include "support/CountingListener.h"
+#include "support/MainWindowFixture.h"
 
 #include "core/data/RecordSet.h"
+#include "core/remote/RemoteClone.h"
+#include "core/remote/TServerMethods1Client.h"
 #include "gui/grid/DataGrid.h"
 
 #include <QAction>
@@ -15,6 +18,8 @@
 
 namespace morvex::test {
 
+using namespace Qt::StringLiterals;
+
 // The demo identities by customer type.
 inline QString identityOfType(int musteriTipi)
 {
@@ -23,7 +28,7 @@ inline QString identityOfType(int musteriTipi)
     case 2: return u"DEMO-PERSONEL2"_s;
     case 3: return u"DEMO-BAYI3"_s;
     case 4: return u"DEMO-BAYI4"_s;
-    default: return ReferenceServer::kIdentity;
+    default: return identityOf(DemoUser::Dealer);
     }
 }
 
@@ -42,16 +47,8 @@ inline std::unique_ptr<TSonucBilgisi> sessionOfType(
 inline RecordSet fetch(
     const ReferenceServer &server, const std::function<RecordSet(TServerMethods1Client &)> &call)
 {
-    DataSnapConnection connection;
-    connection.setHostName(u"127.0.0.1"_s);
-    connection.setPort(server.portText());
-    connection.open();
     RecordSet result;
-    {
-        TServerMethods1Client proxy(connection);
-        result = call(proxy);
-    }
-    connection.close();
+    callWithProxy(*server.connection(), [&](TServerMethods1Client &proxy) { result = call(proxy); });
     return result;
 }
 

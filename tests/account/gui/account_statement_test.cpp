@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(set.text(0, field(set, u"D")), balanceSideMark(set.real(0, field(set, u"BAKIYE"))));
 
         // A document whose load fails opens nothing (nothing listens on the port now).
-        m_ui->pointAt(freePort());
+        m_ui->pointAt(deadPort());
         ModalCatcher catcher;
         showStatementDocument(*m_ui->window, m_ui->window.get(), u"Tahsilat", 1);
         QTest::qWait(30);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "CatalogueTestSupport.h"
+#include "core/remote/RemoteClone.h"
+#include "core/remote/TServerMethods1Client.h"
+#include "support/MainWindowFixture.h"
 
 #include "gui/basket/BasketTab.h"
 #include "gui/basket/ChoiceGroup.h"
@@ -14,6 +16,8 @@
 #include <QTimer>
 
 namespace morvex::test {
+
+using namespace Qt::StringLiterals;
 
 // The server's side of the basket and orders, read and changed over a connection of the test's
 // own (what the dealer's screens do not show).
@@ -44,15 +48,7 @@ public:
     }
 
 private:
-    void run(const std::function<void(TServerMethods1Client &)> &call)
-    {
-        m_connection.open();
-        {
-            TServerMethods1Client proxy(m_connection);
-            call(proxy);
-        }
-        m_connection.close();
-    }
+    void run(const std::function<void(TServerMethods1Client &)> &call) { callWithProxy(m_connection, call); }
 
     DataSnapConnection m_connection;
 };

@@ -1,7 +1,7 @@
 // The basket tab: loading, totals, choices, the cargo note, changing and deleting lines, the
 // columns by role, their sizing and the spreadsheet.
-#include "support/WorkbookReadBack.h"
 #include "BasketTestSupport.h"
+#include "support/WorkbookReadBack.h"
 
 #include "core/basket/BasketTotals.h"
 #include "core/data/NumberFormat.h"
@@ -97,7 +97,7 @@ private Q_SLOTS:
         ShellContext &shell = *m_ui->window;
         QVERIFY(shell.reloadBasket());
         const QString total = basket()->geneltoplaml()->text();
-        m_ui->pointAt(freePort());
+        m_ui->pointAt(deadPort());
         QVERIFY(!shell.reloadBasket());
         QCOMPARE(m_ui->boxes.texts(), QStringList { kConnectionFailure });
         QCOMPARE(shell.basketLines().rowCount(), 4);

@@ -1,37 +1,11 @@
 #pragma once
 
+// The catalogue tests' support is the shared one.
+#include "support/CountingListener.h"
 #include "support/MainWindowFixture.h"
 #include "support/ReferenceServer.h"
 #include "support/ScriptedMessageBoxes.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
-
 namespace morvex::test {
-
 using namespace Qt::StringLiterals;
-
-// A listener that only counts the connections made to it: the proof that nothing was sent.
-class CountingListener
-{
-public:
-    CountingListener()
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *s = m_server.nextPendingConnection()) {
-                ++m_count;
-                s->close();
-                s->deleteLater();
-            }
-        });
-    }
-    quint16 port() const { return m_server.serverPort(); }
-    int connections() const { return m_count; }
-
-private:
-    QTcpServer m_server;
-    int m_count = 0;
-};
-
 } // namespace morvex::test

@@ -14,6 +14,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -193,7 +194,7 @@ public:
 
     bool start(const QString &directory)
     {
-        m_port = deadPort();
+        m_port = QString::number(deadPort());
         m_process.start(u"python3"_s,
             { QStringLiteral(MORVEX_TEST_DATA_DIR) + u"/http_server.py"_s, u"--port"_s, m_port,
                 u"--directory"_s, directory, u"--log"_s, logPath() });

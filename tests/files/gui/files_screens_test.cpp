@@ -44,7 +44,7 @@ private Q_SLOTS:
 
     void tabDuringADownload()
     {
-        FilesWindow w(m_server.port());
+        FilesWindow w(m_server.portText());
         w.window->resize(1366, 768);
         w.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));

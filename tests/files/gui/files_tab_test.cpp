@@ -37,7 +37,7 @@ private Q_SLOTS:
 
     void listOnceWithTypeCodes()
     {
-        FilesWindow w(m_server.port());
+        FilesWindow w(m_server.portText());
         QVERIFY(w.showAndLoad());
         const RecordSet &set = w.tab()->dosyatable();
         QVERIFY(set.rowCount() >= testDocuments().size());
@@ -59,11 +59,11 @@ private Q_SLOTS:
 
     void failedListLoadsAgainOnTheNextShow()
     {
-        FilesWindow w(deadPort());
+        FilesWindow w(QString::number(deadPort()));
         QVERIFY(!w.showAndLoad());
         QCOMPARE(w.boxes().texts(), QStringList { QString::fromUtf16(MessageTexts::connectionFailure) });
         QVERIFY(!w.tab()->isListLoaded());
-        w.window->mainConnection().setPort(m_server.port());
+        w.window->mainConnection().setPort(m_server.portText());
         w.window->showTab(MainTab::StokListesi);
         QVERIFY(w.showAndLoad());
     }
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QFETCH(int, sirano);
         QFETCH(QString, saved);
         QFETCH(int, blocks);
-        FilesWindow w(m_server.port());
+        FilesWindow w(m_server.portText());
         QVERIFY(w.showAndLoad());
         QSignalSpy read(w.tab(), &FilesTab::blockRead);
         QSignalSpy finished(w.tab(), &FilesTab::downloadFinished);
@@ -126,7 +126,7 @@ private Q_SLOTS:
 
     void answeredNoDownloadsNothing()
     {
-        FilesWindow w(m_server.port());
+        FilesWindow w(m_server.portText());
         QVERIFY(w.showAndLoad());
         w.boxes().answers = { ModalResult::No };
         QSignalSpy finished(w.tab(), &FilesTab::downloadFinished);
@@ -139,7 +139,7 @@ private Q_SLOTS:
     // again do nothing; the window keeps processing events meanwhile.
     void secondDownloadWhileOneRuns()
     {
-        FilesWindow w(m_server.port());
+        FilesWindow w(m_server.portText());
         QVERIFY(w.showAndLoad());
         QSignalSpy finished(w.tab(), &FilesTab::downloadFinished);
         int blocks = 0;
@@ -166,9 +166,9 @@ private Q_SLOTS:
 
     void unreachableServerForTheDownload()
     {
-        FilesWindow w(m_server.port());
+        FilesWindow w(m_server.portText());
         QVERIFY(w.showAndLoad());
-        w.window->mainConnection().setPort(deadPort());
+        w.window->mainConnection().setPort(QString::number(deadPort()));
         QSignalSpy finished(w.tab(), &FilesTab::downloadFinished);
         w.tab()->downloadDocument(105);
         QCOMPARE(w.boxes().texts(), QStringList { QString::fromUtf16(MessageTexts::connectionFailure) });

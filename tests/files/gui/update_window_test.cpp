@@ -129,7 +129,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Run run;
         const QUrl url = where == u"refused"_s
-            ? QUrl(u"http://127.0.0.1:"_s + deadPort() + u"/program/a.exe"_s)
+            ? QUrl(u"http://127.0.0.1:"_s + QString::number(deadPort()) + u"/program/a.exe"_s)
             : m_http.url(where);
         DataSnapConnection bag;
         runProgramUpdate(nullptr, 16, bag, run.settings(url));
