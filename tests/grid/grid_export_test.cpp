@@ -1,6 +1,6 @@
 // "Excel Kaydet": the workbook is read back with LibreOffice and compared cell by cell.
-#include "support/WorkbookReadBack.h"
 #include "GridDemo.h"
+#include "support/WorkbookReadBack.h"
 
 #include "gui/grid/DataGrid.h"
 #include "gui/grid/ExportDialogs.h"

@@ -103,7 +103,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("identity");
         QTest::addColumn<bool>("staff");
-        QTest::newRow("dealer") << ReferenceServer::kIdentity << false;
+        QTest::newRow("dealer") << identityOf(DemoUser::Dealer) << false;
         QTest::newRow("staff, type 1") << u"DEMO-PERSONEL1"_s << true;
         QTest::newRow("staff by BDM, type 3") << u"DEMO-BOLGE"_s << true;
     }
@@ -188,7 +188,7 @@ private Q_SLOTS:
 
         // A load held in the opener's first pause against a port where nothing listens.
         m_ui->pauses->hold();
-        m_ui->pointAt(freePort());
+        m_ui->pointAt(deadPort());
         QSignalSpy finished(list, &ProductListTab::loadFinished);
         m_ui->window->showTab(MainTab::StokListesi);
         m_ui->window->showTab(MainTab::Kampanyali);

@@ -3,6 +3,8 @@
 
 #include "core/catalogue/StockCost.h"
 #include "core/data/NumberFormat.h"
+#include "core/remote/RemoteClone.h"
+#include "core/remote/TServerMethods1Client.h"
 #include "gui/basket/BasketTab.h"
 #include "gui/catalogue/CatalogueTexts.h"
 #include "gui/catalogue/ProductListTab.h"
@@ -317,16 +319,9 @@ private:
 
     RecordSet serverBasket(qint32 carino) const
     {
-        DataSnapConnection connection;
-        connection.setHostName(u"127.0.0.1"_s);
-        connection.setPort(m_server.portText());
-        connection.open();
         RecordSet basket;
-        {
-            TServerMethods1Client proxy(connection);
-            basket = proxy.SepetVer(carino);
-        }
-        connection.close();
+        callWithProxy(
+            *m_server.connection(), [&](TServerMethods1Client &proxy) { basket = proxy.SepetVer(carino); });
         return basket;
     }
 
