@@ -25,6 +25,9 @@ void requireQuantity(double miktar)
 {
     if (!std::isfinite(miktar) || miktar <= 0)
         throw StorageError(u"Miktar sıfırdan büyük olmalıdır"_s);
+    // Amounts are kept to the cent: a quantity that rounds to 0.00 would store a line worth nothing.
+    if (std::round(miktar * 100) < 1)
+        throw StorageError(u"Miktar en az 0,01 olmalıdır"_s);
     if (miktar > kMaxQuantity)
         throw StorageError(u"Miktar en fazla %1 olabilir"_s.arg(kMaxQuantity));
 }

@@ -188,6 +188,12 @@ TEST_F(ServerOverTcp, BadBasketCallsAreRefusedWithAClearErrorAndStoreNothing)
     } cases[] = {
         { "zero quantity", [&] { proxy.SepetEkle(copyOf(dealer), kDealer, 77, {}, {}, 0, 18, 1, 0, 3, 0); },
             u"Miktar sıfırdan büyük olmalıdır"_s },
+        { "quantity that rounds to zero",
+            [&] { proxy.SepetEkle(copyOf(dealer), kDealer, 77, {}, {}, 5e-324, 18, 1, 0, 3, 0); },
+            u"Miktar en az 0,01 olmalıdır"_s },
+        { "change that rounds to zero",
+            [&] { proxy.SepetGuncelle(copyOf(other), 4, 0, {}, {}, 0.004, 18, 1, 0, 4, otherLine); },
+            u"Miktar en az 0,01 olmalıdır"_s },
         { "negative change",
             [&] { proxy.SepetGuncelle(copyOf(other), 4, 0, {}, {}, -1, 18, 1, 0, 4, otherLine); },
             u"Miktar sıfırdan büyük olmalıdır"_s },
