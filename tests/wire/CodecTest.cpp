@@ -366,4 +366,34 @@ TEST(WireEnvelope, RefusesWhatDoesNotParse)
     }
 }
 
+TEST(WireEnvelope, CapsEachMessageBySizeAndElements)
+{
+    const MessageLimits limits { 40, 6 };
+    struct Case
+    {
+        QByteArray bytes;
+        bool fits;
+    } cases[] = {
+        { "{\"result\":[1,2,3,4]}", true }, // six elements: the key, the array, four numbers
+        { "{\"result\":[1,2,3,4,5]}", false },
+        { "{\"data\":[20,01234567890123456789]}", true }, // a block is one element
+        { "{\"data\":[30,012345678901234567890123456789]}", false }, // 44 bytes
+        { "{\"s\":\"" + QByteArray(32, 'x') + "\"}", true }, // 40 bytes
+        { "{\"s\":\"" + QByteArray(33, 'x') + "\"}", false },
+        { "{\"data\":[50000000,", false }, // refused before waiting for the bytes
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.left(40).toStdString());
+        EndOfInputSource end;
+        // Two messages in one buffer: the cap applies to each, not to the buffer.
+        ByteReader reader(end, c.bytes + c.bytes);
+        if (c.fits) {
+            EXPECT_NO_THROW(readMessage(reader, limits));
+            EXPECT_NO_THROW(readMessage(reader, limits));
+        } else {
+            EXPECT_THROW(readMessage(reader, limits), LimitError);
+        }
+    }
+}
+
 } // namespace

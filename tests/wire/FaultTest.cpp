@@ -119,6 +119,12 @@ TEST(WireFaults, BrokenRepliesRaiseAndCloseTheConnection)
         { "server closes before the table's first batch", kPrepareTable, { kTableHead }, true,
             "ConnectionError" },
         { "server never answers execute", kPrepareEcho, { QByteArray() }, false, "TimeoutError" },
+        { "a reply with more elements than a message may hold", kPrepareEcho,
+            { "{\"result\":[" + QByteArray("1,").repeated(30'000) + "1]}" }, false,
+            "ProtocolError: The message has more than" },
+        { "a data block larger than a message may hold", kPrepareEcho,
+            { "{\"result\":[{\"rows\":[0]},{\"data\":[20000000,abc" }, false,
+            "ProtocolError: The message is larger than" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

@@ -104,6 +104,23 @@ TEST_F(WireRoundTrip, LongTextsTravelInPiecesBothWays)
     EXPECT_EQ(call(u"TextLength"_s, { WireValue::text(sent) }).value(1).toInt32(), sent.size());
 }
 
+TEST_F(WireRoundTrip, StreamedArgumentPastTheCapIsRefusedAndTheConnectionGoesOn)
+{
+    DataSnapServerOptions options;
+    options.maxInputValueBytes = 100'000;
+    start(options);
+    const QString fits(45'000, u'ş');
+    EXPECT_EQ(call(u"TextLength"_s, { WireValue::text(fits) }).value(1).toInt32(), fits.size());
+    try {
+        call(u"TextLength"_s, { WireValue::text(QString(2'000'000, u'ş')) });
+        ADD_FAILURE() << "a text over the cap was taken";
+    } catch (const RemoteError &e) {
+        EXPECT_TRUE(e.message().contains(u"larger than 100000 bytes"_s)) << e.message().toStdString();
+    }
+    ASSERT_TRUE(m_connection->isOpen());
+    EXPECT_EQ(call(u"TextLength"_s, { WireValue::text(u"abc"_s) }).value(1).toInt32(), 3);
+}
+
 TEST_F(WireRoundTrip, StreamsArriveLazilyInFullBlocks)
 {
     DataSnapServerOptions options;
@@ -249,6 +266,72 @@ TEST_F(WireRoundTrip, CommandHandlesAreTheLowestFreeSlots)
     b.execute({});
     EXPECT_EQ(c.value(0).toTable()->rowCount(), 3);
     EXPECT_EQ(b.value(0).toTable()->rowCount(), 3);
+}
+
+TEST_F(WireRoundTrip, OpenCommandsAreCappedAndUnpreparedOnesDoNotLinger)
+{
+    DataSnapServerOptions options;
+    options.maxCommands = 2;
+    start(options);
+    ServerMethodCommand a(*m_connection, u"TServerMethods1.EchoString"_s);
+    ServerMethodCommand b(*m_connection, u"TServerMethods1.GetParts"_s);
+    a.prepare();
+    b.prepare();
+    ServerMethodCommand refused(*m_connection, u"TServerMethods1.GetParts"_s);
+    try {
+        refused.prepare();
+        ADD_FAILURE() << "a third command was opened";
+    } catch (const RemoteError &e) {
+        EXPECT_TRUE(e.message().contains(u"at most 2 open commands"_s)) << e.message().toStdString();
+    }
+    EXPECT_TRUE(m_connection->isOpen()) << "the refusal is an ordinary error reply";
+    b.execute({});
+    EXPECT_EQ(b.value(0).toTable()->rowCount(), 3);
+
+    // Unprepared executes whose results are all read (or that return none) hold no command.
+    RawClient raw(m_server->serverPort());
+    const QByteArray unprepared = "{\"method\":\"execute\",\"params\":[{\"fields\":[-1,false,"
+                                  "\"DataSnap.ServerMethod\",\"TServerMethods1.GetParts\"]}]}";
+    raw.peer().write("{\"method\":\"connect\",\"params\":[{}]}");
+    raw.peer().readMessage();
+    for (int i = 0; i < 4; ++i) {
+        raw.peer().write(unprepared);
+        const wire::Node reply = raw.peer().readMessage();
+        ASSERT_EQ(reply.firstKey(), u"result"_s) << i;
+        raw.peer().readMessage(); // the table's only batch
+        raw.peer().write("{\"method\":\"reader_close\",\"params\":[1,0]}");
+    }
+}
+
+TEST_F(WireRoundTrip, AnswersTheMetadataCommandOfAStockClient)
+{
+    start();
+    RawClient client(m_server->serverPort());
+    // As a stock client sends them: connect, the metadata command, and later reader_close for
+    // its table together with the next request in one read.
+    client.peer().write("{\"method\":\"connect\",\"params\":[{}]}{\"method\":\"execute\",\"params\":["
+                        "{\"fields\":[-1,false,\"Dbx.MetaData\",\"GetDatabase\"]}]}");
+    EXPECT_EQ(client.peer().readMessage().firstKey(), u"result"_s);
+    const wire::Node reply = client.peer().readMessage();
+    ASSERT_EQ(reply.firstKey(), u"result"_s);
+    const wire::Node &items = reply.firstValue();
+    ASSERT_EQ(items.items.size(), 3u) << "rows, the return row and the table";
+    const wire::Node *table = items.items[2].member(u"table");
+    ASSERT_NE(table, nullptr);
+    const wire::Node &columns = table->item(1, "columns").firstValue();
+    ASSERT_EQ(columns.items.at(0).number, 17);
+    QStringList names;
+    for (size_t i = 1; i < columns.items.size(); ++i)
+        names << columns.items[i].items.at(0).string;
+    EXPECT_EQ(names.mid(0, 3), (QStringList { u"QuoteChar"_s, u"ProcedureQuoteChar"_s, u"MaxCommands"_s }));
+    EXPECT_EQ(names.last(), u"SupportsSchemas"_s);
+    EXPECT_LT(wire::rawBlockOf(client.peer().readMessage().firstValue(), "batch").count, 0)
+        << "one final batch holds the row";
+    client.peer().write("{\"method\":\"reader_close\",\"params\":[1,0]}{\"method\":\"prepare\",\"params\":"
+                        "[-1,false,\"DataSnap.ServerMethod\",\"TServerMethods1.EchoString\"]}");
+    const wire::Node prepared = client.peer().readMessage();
+    ASSERT_EQ(prepared.firstKey(), u"result"_s);
+    EXPECT_NE(prepared.firstValue().items.at(0).member(u"handle"), nullptr);
 }
 
 TEST_F(WireRoundTrip, ConnectionCloseEndsTheServerSideAndCanReopen)

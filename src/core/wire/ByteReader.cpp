@@ -2,6 +2,7 @@
 
 #include "core/wire/WireError.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -34,8 +35,17 @@ void ByteReader::compact()
     }
 }
 
+void ByteReader::limitNext(qint64 maxBytes)
+{
+    m_limitBytes = maxBytes;
+    m_limitEnd = maxBytes > std::numeric_limits<qint64>::max() - offset() ? std::numeric_limits<qint64>::max()
+                                                                          : offset() + maxBytes;
+}
+
 const char *ByteReader::ensure(qsizetype n)
 {
+    if (n > m_limitEnd - offset())
+        throw LimitError(u"The message is larger than %1 bytes"_s.arg(m_limitBytes));
     while (m_buf.size() - m_pos < n) {
         compact();
         const qsizetype before = m_buf.size();
@@ -104,14 +114,16 @@ QString ByteReader::readString()
     QString out;
     for (;;) {
         // Take the run of plain bytes up to the next quote or backslash in one step.
+        // Buffered bytes past the message's size cap are left for ensure() to refuse.
         ensure(1);
+        const qsizetype stop = qsizetype(std::min<qint64>(m_buf.size(), m_pos + (m_limitEnd - offset())));
         qsizetype end = m_pos;
-        while (end < m_buf.size() && m_buf[end] != '"' && m_buf[end] != '\\')
+        while (end < stop && m_buf[end] != '"' && m_buf[end] != '\\')
             ++end;
         if (end > m_pos)
             out += QLatin1StringView(m_buf.constData() + m_pos, end - m_pos);
         m_pos = end;
-        if (m_pos == m_buf.size())
+        if (m_pos == stop)
             continue;
         const char c = m_buf[m_pos++];
         if (c == '"')

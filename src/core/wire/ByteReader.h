@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 
 namespace morvex::wire {
 
@@ -54,6 +55,9 @@ public:
 
     // Bytes consumed so far (for messages that name a position).
     qint64 offset() const { return m_consumed + m_pos; }
+    // From here on, asking for bytes beyond `maxBytes` past the current position raises
+    // LimitError (a message's size cap; a fresh call starts the next message's budget).
+    void limitNext(qint64 maxBytes);
 
 private:
     void compact();
@@ -62,6 +66,8 @@ private:
     QByteArray m_buf;
     qsizetype m_pos = 0;
     qint64 m_consumed = 0;
+    qint64 m_limitEnd = std::numeric_limits<qint64>::max();
+    qint64 m_limitBytes = 0;
 };
 
 } // namespace morvex::wire

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/wire/Message.h"
 #include "core/wire/WireChoices.h"
 
 #include <QHostAddress>
@@ -29,6 +30,13 @@ struct DataSnapServerOptions
     // Time-out of a read in the middle of a request and of every write. An idle connection
     // between requests waits without limit.
     std::chrono::milliseconds readTimeout = wire::kReadTimeout;
+    // Most bytes of one input value pulled in more_blob chunks (the longest text a method takes
+    // is a few thousand characters); a longer one is refused with an error reply at once.
+    qint64 maxInputValueBytes = 1024 * 1024;
+    // Most commands a connection may hold open; a prepare or execute past it is refused.
+    int maxCommands = 256;
+    // Caps on one request; past them the client gets an error reply and the connection closes.
+    wire::MessageLimits messageLimits;
     // Called with the connect properties; throw ServerMethodError to refuse (e.g. credentials).
     std::function<void(const std::vector<std::pair<QString, QString>> &properties)> onConnect;
 

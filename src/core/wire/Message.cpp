@@ -79,15 +79,24 @@ bool isBinaryKey(QStringView key)
 class Parser
 {
 public:
-    explicit Parser(ByteReader &reader)
+    Parser(ByteReader &reader, qint64 maxElements)
         : m_reader(reader)
+        , m_maxElements(maxElements)
     {
+    }
+
+    // Every node (and every object key) counts against the message's element cap.
+    void count()
+    {
+        if (++m_elements > m_maxElements)
+            throw LimitError(u"The message has more than %1 elements"_s.arg(m_maxElements));
     }
 
     Node value(int depth)
     {
         if (depth > kMaxNesting)
             throw ProtocolError(u"Message nested too deeply"_s);
+        count();
         const char c = m_reader.peekNonSpace();
         Node node;
         switch (c) {
@@ -135,6 +144,7 @@ public:
         if (m_reader.peekNonSpace() == '}')
             return;
         for (;;) {
+            count();
             QString key = m_reader.readString();
             m_reader.expect(':');
             Node v = (isBinaryKey(key) && m_reader.peekNonSpace() == '[') ? binary() : value(depth + 1);
@@ -173,6 +183,7 @@ public:
     // [N,<|N| raw bytes>] or [0]; N may be padded with spaces.
     Node binary()
     {
+        count();
         m_reader.expect('[');
         Node node;
         node.kind = Node::Kind::Array;
@@ -200,12 +211,15 @@ public:
 
 private:
     ByteReader &m_reader;
+    qint64 m_maxElements;
+    qint64 m_elements = 0;
 };
 
 } // namespace
 
-Node readMessage(ByteReader &reader)
+Node readMessage(ByteReader &reader, const MessageLimits &limits)
 {
+    reader.limitNext(limits.maxBytes);
     for (;;) {
         const char c = reader.peekNonSpace();
         if (c == '}' || c == ',') {
@@ -215,7 +229,7 @@ Node readMessage(ByteReader &reader)
         break;
     }
     reader.expect('{');
-    Parser parser(reader);
+    Parser parser(reader, limits.maxElements);
     Node node;
     node.kind = Node::Kind::Object;
     parser.members(node, 0, true);

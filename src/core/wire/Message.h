@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "core/wire/WireChoices.h"
+
 #include <vector>
 
 namespace morvex::wire {
@@ -48,10 +50,18 @@ struct RawBlock
 // Reads a node that holds a binary block (the value of a "data" key).
 RawBlock rawBlockOf(const Node &node, const char *what);
 
+// Caps on one message a reader accepts (see kDefaultMaxMessageBytes).
+struct MessageLimits
+{
+    qint64 maxBytes = kDefaultMaxMessageBytes;
+    qint64 maxElements = kDefaultMaxMessageElements;
+};
+
 // Reads the next top-level message. Skips whitespace, stray '}' and the ',' between table
 // batches before it. An error message ends after its inner object (its outer brace is never
-// closed by a DataSnap server).
-Node readMessage(ByteReader &reader);
+// closed by a DataSnap server). Past a cap of `limits` it raises LimitError; the memory it takes
+// is then bounded by about twice maxBytes plus 300 bytes per element.
+Node readMessage(ByteReader &reader, const MessageLimits &limits = {});
 
 // Writing the envelope.
 class MessageWriter

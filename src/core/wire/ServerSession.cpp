@@ -2,6 +2,7 @@
 
 #include "core/data/RecordSet.h"
 #include "core/wire/ByteReader.h"
+#include "core/wire/DatabaseMetaData.h"
 #include "core/wire/Message.h"
 #include "core/wire/ParameterCodec.h"
 #include "core/wire/RowCodec.h"
@@ -14,7 +15,9 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -37,6 +40,20 @@ struct Failure
 Failure genericFailure(const QString &message)
 {
     return { u"Exception"_s, kGenericErrorCode, message };
+}
+
+QByteArray errorReply(const Failure &f)
+{
+    MessageWriter w;
+    // The outer object stays open: a DataSnap client stops reading after the inner brace.
+    w.raw("{\"error\":{\"name\":")
+        .string(f.name)
+        .raw(",\"code\":")
+        .integer(f.code)
+        .raw(",\"message\":")
+        .string(QString(u"Remote error: "_s + f.message))
+        .raw("}");
+    return w.take();
 }
 
 int intOf(const Node &node, const char *what)
@@ -62,6 +79,7 @@ struct ServerCommand
     std::vector<WireValue> params; // the last execution's values: they own its tables and streams
     std::map<int, TableCursor> cursors;
     std::map<BlobKey, std::unique_ptr<OutgoingBlob>> blobs;
+    bool unprepared = false; // created by an unprepared execute
 
     void discardResults()
     {
@@ -121,6 +139,8 @@ public:
             else if (method == u"txbegin" || method == u"txend")
                 sendError(genericFailure(u"This server has no database connection for transactions"_s));
             // Any other method is skipped without an answer.
+        } catch (const LimitError &) {
+            throw; // the stream is out of step: the connection ends
         } catch (const ProtocolError &e) {
             // The request was read whole, so the stream is still in step: answer with the fault.
             if (expectsAnswer(method))
@@ -137,19 +157,7 @@ private:
 
     void send(const QByteArray &bytes) { writeAll(m_socket, bytes, m_options.readTimeout); }
 
-    void sendError(const Failure &f)
-    {
-        MessageWriter w;
-        // The outer object stays open: a DataSnap client stops reading after the inner brace.
-        w.raw("{\"error\":{\"name\":")
-            .string(f.name)
-            .raw(",\"code\":")
-            .integer(f.code)
-            .raw(",\"message\":")
-            .string(QString(u"Remote error: "_s + f.message))
-            .raw("}");
-        send(w.take());
-    }
+    void sendError(const Failure &f) { send(errorReply(f)); }
 
     void connect(const Node &params)
     {
@@ -193,6 +201,8 @@ private:
 
     const MethodSignature *findMethod(const QString &type, const QString &text)
     {
+        if (const MethodSignature *metaData = metaDataCommand(type, text))
+            return metaData;
         if (type.compare(QString(kServerMethodCommandType), Qt::CaseInsensitive) != 0) {
             sendError(genericFailure(u"Unsupported command type \"%1\""_s.arg(type)));
             return nullptr;
@@ -205,13 +215,22 @@ private:
         return method;
     }
 
+    // A new command in the lowest free slot, or -1 after an error reply when the connection holds
+    // its most. Free slots are kept in a heap, so that finding one does not walk every command.
     int allocate(const MethodSignature *method)
     {
-        size_t slot = 0;
-        while (slot < m_commands.size() && m_commands[slot])
-            ++slot;
-        if (slot == m_commands.size())
+        size_t slot = m_commands.size();
+        if (!m_freeSlots.empty()) {
+            std::pop_heap(m_freeSlots.begin(), m_freeSlots.end(), std::greater<> {});
+            slot = m_freeSlots.back();
+            m_freeSlots.pop_back();
+        } else if (m_commands.size() >= size_t(m_options.maxCommands)) {
+            sendError(genericFailure(u"A connection may hold at most %1 open commands; close one first"_s.arg(
+                m_options.maxCommands)));
+            return -1;
+        } else {
             m_commands.emplace_back();
+        }
         m_commands[slot] = std::make_unique<ServerCommand>();
         m_commands[slot]->method = method;
         return int(slot);
@@ -236,8 +255,11 @@ private:
         if (ServerCommand *cmd = command(existing)) {
             cmd->discardResults();
             cmd->method = method;
+            cmd->unprepared = false;
         } else {
             handle = allocate(method);
+            if (handle < 0)
+                return;
         }
         MessageWriter w;
         w.raw("{\"result\":[{\"handle\":[").integer(handle).raw("]},{\"fields\":[0,false]}");
@@ -249,9 +271,14 @@ private:
         send(w.take());
     }
 
-    // The rest of an input value the client could not fit in its row.
-    QByteArray pullInput(int handle, int ordinal)
+    // The rest of an input value the client could not fit in its row, after its first `already`
+    // bytes. Refused as soon as the value passes its parameter's size (two bytes a character for
+    // a declared text size) or the server's cap, without reading on.
+    QByteArray pullInput(int handle, int ordinal, const ParamSpec &spec, qsizetype already)
     {
+        const qint64 limit = spec.size > 0
+            ? std::min<qint64>(qint64(spec.size) * 2, m_options.maxInputValueBytes)
+            : m_options.maxInputValueBytes;
         QByteArray bytes;
         for (;;) {
             MessageWriter w;
@@ -263,13 +290,16 @@ private:
                 .integer(ordinal)
                 .raw(",0]}");
             send(w.take());
-            const Node answer = readMessage(m_reader);
+            const Node answer = readMessage(m_reader, m_options.messageLimits);
             const Node *data = answer.member(u"data");
             if (!data)
                 throw ProtocolError(
                     u"Expected a data block for an input value, got \"%1\""_s.arg(answer.firstKey()));
             RawBlock block = rawBlockOf(*data, "input value chunk");
             bytes += block.bytes;
+            if (already + bytes.size() > limit)
+                throw ProtocolError(
+                    u"The value of parameter %1 is larger than %2 bytes"_s.arg(spec.name).arg(limit));
             if (block.count <= 0)
                 return bytes;
         }
@@ -289,12 +319,17 @@ private:
             if (!method)
                 return;
             handle = allocate(method);
+            if (handle < 0)
+                return;
+            command(handle)->unprepared = true;
         }
         ServerCommand *cmd = command(handle);
         if (!cmd) {
             sendError({ u"TDBXError"_s, kGenericErrorCode, u"Command handle %1 is not open"_s.arg(handle) });
             return;
         }
+        // However the execute ends, an unprepared command left without results goes.
+        const SpentGuard spent { *this, handle };
         cmd->discardResults();
         const MethodSignature &method = *cmd->method;
         std::vector<WireValue> values(method.params.size());
@@ -325,7 +360,7 @@ private:
                 }
                 DecodedParam d = decodeValue(reader.next(), spec);
                 if (d.more)
-                    d.value = finishText(spec, d.partial + pullInput(handle, int(i)));
+                    d.value = finishText(spec, d.partial + pullInput(handle, int(i), spec, d.partial.size()));
                 if (d.table) {
                     sendError(genericFailure(u"Table parameters are not supported"_s));
                     return;
@@ -343,7 +378,10 @@ private:
         // Without a row (the unprepared form) every input is null.
 
         try {
-            m_registry.invoke(method, values);
+            if (&method == metaDataCommand(u"Dbx.MetaData", u"GetDatabase"))
+                values.back() = WireValue::table(databaseMetaData(m_options.maxCommands));
+            else
+                m_registry.invoke(method, values);
         } catch (const ServerMethodError &e) {
             sendError({ e.name(), e.code(), e.message() });
             return;
@@ -366,6 +404,29 @@ private:
         }
         cmd->params = std::move(values);
         send(reply);
+    }
+
+    // The client never learns an unprepared command's handle except through its tables, so it
+    // cannot close it: the command goes once nothing of its results is left to fetch.
+    void releaseIfSpent(int handle)
+    {
+        ServerCommand *cmd = command(handle);
+        if (cmd && cmd->unprepared && cmd->cursors.empty() && cmd->blobs.empty())
+            release(handle);
+    }
+
+    struct SpentGuard
+    {
+        Session &session;
+        int handle;
+        ~SpentGuard() { session.releaseIfSpent(handle); }
+    };
+
+    void release(int handle)
+    {
+        m_commands[size_t(handle)].reset();
+        m_freeSlots.push_back(size_t(handle));
+        std::push_heap(m_freeSlots.begin(), m_freeSlots.end(), std::greater<> {});
     }
 
     QByteArray executeReply(
@@ -487,6 +548,7 @@ private:
             cmd->cursors.erase(rowHandle);
             std::erase_if(
                 cmd->blobs, [&](const auto &entry) { return std::get<0>(entry.first) == rowHandle; });
+            releaseIfSpent(handle);
         }
     }
 
@@ -494,7 +556,7 @@ private:
     {
         const int handle = intOf(params.item(0, "command_close handle"), "command_close handle");
         if (command(handle))
-            m_commands[size_t(handle)].reset();
+            release(handle);
     }
 
     const ServerMethodRegistry &m_registry;
@@ -502,6 +564,7 @@ private:
     QTcpSocket &m_socket;
     ByteReader &m_reader;
     std::vector<std::unique_ptr<ServerCommand>> m_commands;
+    std::vector<size_t> m_freeSlots; // min-heap of empty slots in m_commands
     int m_blobHandle = 1;
 };
 
@@ -529,8 +592,14 @@ void serveConnection(const ServerMethodRegistry &registry, const DataSnapServerO
         for (;;) {
             if (!reader.hasBuffered() && !source.waitIdle())
                 break;
-            if (!session.handle(readMessage(reader)))
+            if (!session.handle(readMessage(reader, options.messageLimits)))
                 break;
+        }
+    } catch (const LimitError &e) {
+        // Say why before closing; the rest of the oversized message is never read.
+        try {
+            writeAll(socket, errorReply(genericFailure(e.message())), options.readTimeout);
+        } catch (const std::exception &) {
         }
     } catch (const std::exception &) {
         // A broken request or a vanished client ends this connection only.

@@ -51,6 +51,14 @@ inline constexpr int kChunkCountWidth = 9;
 inline constexpr std::int64_t kMaxRawBlock = 64 * 1024 * 1024;
 // Nesting depth of the JSON-like envelope a reader accepts.
 inline constexpr int kMaxNesting = 64;
+// Caps on one incoming message, on both sides, so that a hostile peer cannot make a reader hold
+// more than a bounded amount of memory. Every element costs a parse node of about 140 bytes, so
+// without the element cap a flat array of one-digit numbers would cost 70 times its size. Honest
+// messages stay far below both: a table batch is about one write buffer (plus an overshooting
+// row of at most a few inline fields), a request a few dozen elements, a table's metadata ten
+// elements a column. Past a cap the reader raises LimitError and the connection is closed.
+inline constexpr std::int64_t kDefaultMaxMessageBytes = 16 * 1024 * 1024;
+inline constexpr std::int64_t kDefaultMaxMessageElements = 20'000;
 
 // Writers escape every character from U+0080 upwards as \u00XX / \uXXXX in the envelope; both
 // sides accept that, and no reader has to guess whether raw bytes are Latin-1 or UTF-8. Readers

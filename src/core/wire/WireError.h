@@ -61,6 +61,14 @@ public:
     QString kind() const override;
 };
 
+// A message passed a reader's size or element cap. The rest of it is not read, so the stream is
+// out of step: the connection cannot go on.
+class LimitError : public ProtocolError
+{
+public:
+    using ProtocolError::ProtocolError;
+};
+
 // Thrown by a server method handler to send an error reply with a chosen exception class name
 // and code; the server puts "Remote error: " in front of the message. Any other std::exception
 // becomes name "Exception", code 5.

@@ -58,6 +58,21 @@ int initDemo(const QCommandLineParser &p)
     return 0;
 }
 
+// A positive limit flag into `value` (kept when the flag is absent); false after reporting a bad one.
+bool readLimit(const QCommandLineParser &p, const QString &name, qint64 &value)
+{
+    if (!p.isSet(name))
+        return true;
+    bool ok = false;
+    const qint64 given = p.value(name).toLongLong(&ok);
+    if (!ok || given <= 0) {
+        fail(u"geçersiz --%1: %2"_s.arg(name, p.value(name)));
+        return false;
+    }
+    value = given;
+    return true;
+}
+
 int serve(const QCommandLineParser &p)
 {
     const QString listenText = p.isSet(u"listen"_s) ? p.value(u"listen"_s) : u"127.0.0.1"_s;
@@ -87,7 +102,11 @@ int serve(const QCommandLineParser &p)
         if (!ok || storage.maxStockRows < 0)
             return fail(u"geçersiz --max-stock-rows: "_s + p.value(u"max-stock-rows"_s));
     }
-    MorvexServer server(makeStorageProvider(storage));
+    DataSnapServerOptions wire;
+    if (!readLimit(p, u"max-message-bytes"_s, wire.messageLimits.maxBytes)
+        || !readLimit(p, u"max-message-elements"_s, wire.messageLimits.maxElements))
+        return 2;
+    MorvexServer server(makeStorageProvider(storage), wire);
     if (!server.listen(address, quint16(port)))
         return fail(u"%1:%2 dinlenemiyor: %3"_s.arg(address.toString()).arg(port).arg(server.errorString()));
     out() << "morvex-server: listening on " << address.toString() << ':' << server.port() << " (database "
@@ -112,6 +131,8 @@ int runServerCommand(const QStringList &arguments)
         { u"port"_s, u"TCP port (default 9090; 0 = any free port)."_s, u"N"_s },
         { u"allow-remote"_s, u"Allow listening on an address other than loopback."_s },
         { u"max-stock-rows"_s, u"Most rows a stock search returns (default 5000; 0 = all)."_s, u"N"_s },
+        { u"max-message-bytes"_s, u"Largest request accepted, in bytes (default 16777216)."_s, u"N"_s },
+        { u"max-message-elements"_s, u"Most elements of one request (default 20000)."_s, u"N"_s },
         { u"init-demo"_s, u"Create a demo database in FILE and exit."_s, u"FILE"_s },
         { u"stock"_s, u"Number of stock items of the demo database (default 3000)."_s, u"N"_s },
         { u"register-identity"_s, u"Bind this computer identity to the demo dealer (or --as USER)."_s,

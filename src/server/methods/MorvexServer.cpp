@@ -6,11 +6,11 @@
 
 namespace morvex::server {
 
-MorvexServer::MorvexServer(std::unique_ptr<StorageProvider> provider)
+MorvexServer::MorvexServer(std::unique_ptr<StorageProvider> provider, DataSnapServerOptions options)
     : m_pool(std::move(provider))
     , m_dispatcher(std::make_unique<ServerMethodsDispatcher>(
           [this]() -> std::unique_ptr<TServerMethods1> { return std::make_unique<ServerMethods>(m_pool); }))
-    , m_server(std::make_unique<DataSnapServer>(*m_dispatcher))
+    , m_server(std::make_unique<DataSnapServer>(*m_dispatcher, std::move(options)))
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/wire/DataSnapServer.h"
 #include "server/storage/StoragePool.h"
 
 #include <QHostAddress>
@@ -8,7 +9,6 @@
 #include <memory>
 
 namespace morvex {
-class DataSnapServer;
 class ServerMethodsDispatcher;
 } // namespace morvex
 
@@ -19,7 +19,7 @@ namespace morvex::server {
 class MorvexServer
 {
 public:
-    explicit MorvexServer(std::unique_ptr<StorageProvider> provider);
+    explicit MorvexServer(std::unique_ptr<StorageProvider> provider, DataSnapServerOptions options = {});
     ~MorvexServer();
 
     // Port 0 takes any free port. Returns false with errorString() set on failure.
