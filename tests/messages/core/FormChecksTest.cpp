@@ -1,6 +1,6 @@
 #include "core/messages/FormChecks.h"
 
-#include "../../local/QStringPrinter.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/records/TMobilCariBilgisi.h"
 
-#include "../../local/QStringPrinter.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

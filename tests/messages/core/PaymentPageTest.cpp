@@ -1,6 +1,6 @@
 #include "core/messages/PaymentPage.h"
 
-#include "../../local/QStringPrinter.h"
+#include "support/Printers.h"
 
 #include <QUrl>
 #include <QUrlQuery>
