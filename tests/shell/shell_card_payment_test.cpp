@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         DataSnapConnection direct;
         direct.setHostName(u"127.0.0.1"_s);
-        direct.setPort(m_server.port());
+        direct.setPort(m_server.portText());
         direct.open();
         TServerMethods1Client proxy(direct);
         const auto record = proxy.BuyukGetir(u"ODEME-TEST"_s);
@@ -127,7 +127,7 @@ private Q_SLOTS:
             qFatal("the embedded page is preferred to a browser");
             return false;
         };
-        const auto form = mainWindow(t, settings, m_server.port());
+        const auto form = mainWindow(t, settings, m_server.portText());
         form->resize(1200, 800);
         form->show();
         form->showTab(MainTab::SanalPos);
@@ -173,7 +173,7 @@ private Q_SLOTS:
         CardPaymentSettings settings;
         settings.pageAddress = page.address();
         settings.engineVersion = [] { return 11; };
-        const auto form = mainWindow(t, settings, m_server.port());
+        const auto form = mainWindow(t, settings, m_server.portText());
         form->showTab(MainTab::SanalPos);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argsFile), 10000);
         qputenv("PATH", path);
@@ -201,7 +201,7 @@ private Q_SLOTS:
         settings.engineVersion = [] { return 0; };
         settings.findBrowser
             = [&empty] { return findInstalledBrowser({ empty.path() }, SystemRoot(empty.path())); };
-        const auto form = mainWindow(t, settings, m_server.port());
+        const auto form = mainWindow(t, settings, m_server.portText());
         form->showTab(MainTab::SanalPos);
         QCOMPARE(t.boxes.texts(), QStringList { kNotSecure });
         QCOMPARE(t.boxes.shown.front().kind, MessageKind::Warning);
@@ -225,14 +225,15 @@ private Q_SLOTS:
             qFatal("no page without a balance");
             return false;
         };
-        const auto form = mainWindow(t, settings, serverStopped ? deadPort() : m_server.port());
+        const auto form
+            = mainWindow(t, settings, serverStopped ? QString::number(deadPort()) : m_server.portText());
         if (!serverStopped)
             form->session().setCARINO(987654);
         form->showTab(MainTab::SanalPos);
         QCOMPARE(t.boxes.texts(), QStringList { kConnectionError });
         QCOMPARE(t.boxes.shown.front().kind, MessageKind::Error);
         QCOMPARE(form->currentTab(), MainTab::StokListesi);
-        QCOMPARE(*t.pauses, serverStopped ? kOpenerAttempts : 0);
+        QCOMPARE(t.pauses->count.load(), serverStopped ? kOpenerAttempts : 0);
         QVERIFY(!paymentTab(*form)->view());
     }
 };

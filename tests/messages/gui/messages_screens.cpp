@@ -78,12 +78,12 @@ bool paymentTab(ReferenceServer &server, const TSonucBilgisi &session, const QSt
 {
     PaymentPage page;
     TestEnvironment t;
-    ShellEnvironment env = t.make(u"127.0.0.1"_s, server.port());
+    ShellEnvironment env = t.make(u"127.0.0.1"_s, server.portText());
     env.cardPayment.pageAddress = page.address();
     TForm1 w(env);
     w.session().Kopyala(session);
     w.mainConnection().setHostName(u"127.0.0.1"_s);
-    w.mainConnection().setPort(server.port());
+    w.mainConnection().setPort(server.portText());
     w.setSellerLabels();
     w.resize(1366, 768);
     w.show();
@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
         return 1;
     DataSnapConnection bagc;
     bagc.setHostName(u"127.0.0.1"_s);
-    bagc.setPort(server.port());
+    bagc.setPort(server.portText());
     TSonucBilgisi session;
     {
         bagc.open();

@@ -52,7 +52,7 @@ private Q_SLOTS:
     {
         TestEnvironment t;
         t.identity = u"KAYITSIZ-BILGISAYAR-1"_s;
-        TForm1 w(t.make(u"127.0.0.1"_s, m_server.port()));
+        TForm1 w(t.make(u"127.0.0.1"_s, m_server.portText()));
         QString caption;
         QString computerId;
         whenOpen<Tgirisform>(&w, [&](Tgirisform *login) {
@@ -87,11 +87,11 @@ private Q_SLOTS:
     {
         TestEnvironment t;
         t.identity = u"MENU-KIMLIK"_s;
-        TForm1 w(t.make(u"127.0.0.1"_s, m_server.port()));
+        TForm1 w(t.make(u"127.0.0.1"_s, m_server.portText()));
         w.session().setADI(u"BAYI0"_s);
         w.session().setCariAdi(u"YILDIZ OTO"_s);
         w.mainConnection().setHostName(u"127.0.0.1"_s);
-        w.mainConnection().setPort(m_server.port());
+        w.mainConnection().setPort(m_server.portText());
         w.show();
 
         QString mailCaption;

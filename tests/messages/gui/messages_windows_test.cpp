@@ -68,13 +68,13 @@ private Q_SLOTS:
         QVERIFY(m_server.bind(kIdentity, u"BAYI0"_s));
         QVERIFY(m_server.start());
         m_bagc.setHostName(u"127.0.0.1"_s);
-        m_bagc.setPort(m_server.port());
+        m_bagc.setPort(m_server.portText());
         m_session.setADI(u"BAYI0"_s);
         m_session.setCariAdi(u"YILDIZ OTO"_s);
 
         DataSnapConnection direct;
         direct.setHostName(u"127.0.0.1"_s);
-        direct.setPort(m_server.port());
+        direct.setPort(m_server.portText());
         direct.open();
         TServerMethods1Client proxy(direct);
         const auto account = proxy.MobilCariBilgisiGetir(0, kIdentity);
@@ -182,7 +182,7 @@ private Q_SLOTS:
     {
         DataSnapConnection dead;
         dead.setHostName(u"127.0.0.1"_s);
-        dead.setPort(deadPort());
+        dead.setPort(QString::number(deadPort()));
         auto held = std::make_shared<HeldPause>();
         MessagesEnvironment env = environment();
         env.openerPause = [held](std::chrono::milliseconds) {
@@ -338,7 +338,7 @@ private Q_SLOTS:
     {
         DataSnapConnection dead;
         dead.setHostName(u"127.0.0.1"_s);
-        dead.setPort(deadPort());
+        dead.setPort(QString::number(deadPort()));
         const auto window = Tkullanicikayit::Ac(nullptr, m_session, dead, environment());
         QVERIFY(window);
         QCOMPARE(m_boxes.texts(), QStringList { kConnectionFailure });
