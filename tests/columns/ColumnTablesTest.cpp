@@ -7,6 +7,7 @@
 #include "gui/catalogue/StockColumns.h"
 #include "gui/common/ShapedColumns.h"
 #include "gui/files/FileColumns.h"
+#include "gui/staff/AccountListColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ const ColumnTable kColumnTables[] = {
     { "collection", ResultShape::Collection, &accountgrid::collection },
     { "new_stock", ResultShape::Stock, &productgrids::newStockGridColumns },
     { "campaign_stock", ResultShape::CampaignStock, &productgrids::campaignGridColumns },
+    { "staff_accounts", ResultShape::Accounts, &accountListColumns },
 };
 
 void PrintTo(const ColumnTable &table, std::ostream *out)

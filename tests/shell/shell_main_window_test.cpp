@@ -10,6 +10,7 @@
 #include "gui/shell/StartupNotices.h"
 #include "gui/shell/TForm1.h"
 #include "gui/shell/Ticker.h"
+#include "gui/staff/Tseccari.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,6 +66,34 @@ void answerLogin(QObject *context, const QString &adi, const QString &sifre, boo
     });
 }
 
+// Chooses the account `carikod` in the customer selection once it is open.
+void chooseInSelection(const QString &carikod)
+{
+    QTimer::singleShot(50, qApp, [carikod] {
+        auto *selection = qobject_cast<Tseccari *>(QApplication::activeModalWidget());
+        if (!selection) {
+            chooseInSelection(carikod);
+            return;
+        }
+        selection->araedit()->setText(carikod);
+        selection->search();
+        selection->sec()->click();
+    });
+}
+
+// Presses "Vazgeç" in the customer selection once it is open; the recorded exit does not end the
+// test, so the window is then closed.
+void cancelSelection()
+{
+    auto *selection = qobject_cast<Tseccari *>(QApplication::activeModalWidget());
+    if (!selection) {
+        QTimer::singleShot(50, qApp, [] { cancelSelection(); });
+        return;
+    }
+    selection->vazgec()->click();
+    selection->reject();
+}
+
 } // namespace
 
 class MainWindowTest : public QObject
@@ -80,6 +109,7 @@ private Q_SLOTS:
         QVERIFY(m_server.create());
         QVERIFY(m_server.bind(u"KIMLIK-BOLGE"_s, u"BOLGE"_s));
         QVERIFY(m_server.bind(u"KIMLIK-PERSONEL1"_s, u"PERSONEL1"_s));
+        QVERIFY(m_server.bind(u"KIMLIK-PERSONEL2"_s, u"PERSONEL2"_s));
         QVERIFY(m_server.start());
     }
 
@@ -287,20 +317,6 @@ private Q_SLOTS:
         QVERIFY(w.isVisible());
     }
 
-    // Windows of other parts: while missing, an error names them and nothing else happens.
-    void missingWindowsAreNamed()
-    {
-        TestEnvironment t;
-        TForm1 w(t.make());
-        QVERIFY(!w.selectCustomerAfterLogin(&w).has_value());
-        const QStringList texts = t.boxes.texts();
-        QCOMPARE(texts.size(), 1);
-        QVERIFY(texts[0].contains(u"Tseccari"_s));
-        for (const auto &shown : t.boxes.shown)
-            QCOMPARE(shown.kind, MessageKind::Error);
-        QVERIFY(t.exits.codes.isEmpty());
-    }
-
     void webSiteEntryOpensTheSiteAndFocusesTheSearchBox()
     {
         TestEnvironment t;
@@ -371,17 +387,17 @@ private Q_SLOTS:
         t.identity = u"KIMLIK-PERSONEL1"_s;
         ShellEnvironment env = t.make(u"127.0.0.1"_s, m_server.portText());
         int selections = 0;
-        env.windows.customerSelection
-            = [&](QWidget *, DataSnapConnection &, TSonucBilgisi &session, bool afterLogin) {
-                  ++selections;
-                  if (afterLogin) {
-                      session.setCARINO(512);
-                      session.setCariAdi(u"SE\u00c7\u0130LEN CAR\u0130"_s);
-                  } else {
-                      session.setCariAdi(u"BA\u015eKA CAR\u0130"_s);
-                  }
-                  return true;
-              };
+        env.windows.customerSelection = [&](ShellContext &shell, QWidget *, bool afterLogin) {
+            TSonucBilgisi &session = shell.session();
+            ++selections;
+            if (afterLogin) {
+                session.setCARINO(512);
+                session.setCariAdi(u"SE\u00c7\u0130LEN CAR\u0130"_s);
+            } else {
+                session.setCariAdi(u"BA\u015eKA CAR\u0130"_s);
+            }
+            return true;
+        };
         TForm1 w(env);
         answerLogin(this, u"PERSONEL1"_s, u"1234"_s);
         QVERIFY(w.startUp());
@@ -399,6 +415,40 @@ private Q_SLOTS:
         QCOMPARE(w.companyValue()->text(), u"BA\u015eKA CAR\u0130"_s);
         QCOMPARE(w.currentTab(), MainTab::StokListesi);
         QCOMPARE(w.tabBadge(MainTab::StokListesi), 0);
+    }
+
+    // Staff of type 1 and 2 get past the login through the real customer selection: the chosen
+    // account is the session's when the main window starts.
+    void staffChooseTheirAccountAtLogin()
+    {
+        for (const QString &user : { u"PERSONEL1"_s, u"PERSONEL2"_s }) {
+            TestEnvironment t;
+            t.identity = u"KIMLIK-"_s + user;
+            TForm1 w(t.make(u"127.0.0.1"_s, m_server.port()));
+            answerLogin(this, user, u"1234"_s);
+            chooseInSelection(u"120.01.0002"_s);
+            QVERIFY(w.startUp());
+            QVERIFY(t.exits.codes.isEmpty());
+            QCOMPARE(w.session().ADI(), user);
+            QCOMPARE(w.session().carikod(), u"120.01.0002"_s);
+            QCOMPARE(w.session().CariAdi(), u"KARADENİZ OTOMOTİV"_s);
+            QCOMPARE(w.companyValue()->text(), w.session().CariAdi());
+            QVERIFY(w.baskaCariSec()->isVisibleTo(&w));
+            QTRY_VERIFY(!w.startupLoad()->isRunning());
+        }
+    }
+
+    // "Vazgeç" in the selection after login ends the process.
+    void staffCancellingAtLoginEnds()
+    {
+        TestEnvironment t;
+        t.identity = u"KIMLIK-PERSONEL2"_s;
+        TForm1 w(t.make(u"127.0.0.1"_s, m_server.port()));
+        answerLogin(this, u"PERSONEL2"_s, u"1234"_s);
+        QTimer::singleShot(50, this, [this] { cancelSelection(); });
+        w.startUp();
+        QVERIFY(!t.exits.codes.isEmpty());
+        QCOMPARE(t.exits.codes.first(), 0);
     }
 
     void loginClosedEndsTheProcess()

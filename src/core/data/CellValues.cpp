@@ -109,9 +109,18 @@ QDateTime unpackDateTime(qint64 packed)
     return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }
 
+namespace {
+const QDate kDayCountEpoch(1899, 12, 30);
+} // namespace
+
+double dayCountFromDate(QDate date)
+{
+    return double(kDayCountEpoch.daysTo(date));
+}
+
 QDateTime dateTimeFromDayCount(double days)
 {
-    static const QDate epoch(1899, 12, 30);
+    const QDate &epoch = kDayCountEpoch;
     const double whole = std::floor(days);
     const auto msecs = qint64(std::llround((days - whole) * double(kMsecsPerDay)));
     return QDateTime(epoch.addDays(qint64(whole)), QTime(0, 0)).addMSecs(msecs);

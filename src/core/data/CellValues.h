@@ -30,6 +30,8 @@ QDateTime unpackDateTime(qint64 packed);
 // The day-count form of a date-time on the wire: whole days since 30 December 1899, the
 // time of day as the fraction.
 QDateTime dateTimeFromDayCount(double days);
+// A calendar day in that form (whole days, no fraction).
+double dayCountFromDate(QDate date);
 
 // Strict conversions: a value that would change on the way in gives nullopt, never a
 // rounded value.

@@ -6,12 +6,12 @@
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/catalogue/CatalogueTexts.h"
 #include "gui/catalogue/FocusedItem.h"
-#include "gui/catalogue/SearchBoxValidator.h"
 #include "gui/catalogue/StockColumns.h"
 #include "gui/common/BackgroundLoad.h"
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/RemoteCalls.h"
+#include "gui/common/SearchBoxValidator.h"
 #include "gui/common/ShellContext.h"
 #include "gui/grid/DataGrid.h"
 

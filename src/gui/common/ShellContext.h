@@ -67,6 +67,12 @@ public:
     virtual RecordSet &basketLines() = 0;
     virtual bool basketEverLoaded() const = 0;
     virtual bool reloadBasket() = 0;
+
+    // The desktop's helpers, replaced in tests: ending the process at once, the user's documents
+    // folder and opening a saved file with the program the desktop associates with it.
+    virtual void endProcess(int exitCode) = 0;
+    virtual QString documentsFolder() const = 0;
+    virtual void openDocument(const QString &path) = 0;
 };
 
 } // namespace morvex

@@ -99,10 +99,6 @@ inline QString accountRequestWindow()
 {
     return QStringLiteral("Kullan\u0131c\u0131 kay\u0131t iste\u011fi (Tkullanicikayit)");
 }
-inline QString customerSelectionWindow()
-{
-    return QStringLiteral("Cari se\u00e7imi (Tseccari)");
-}
 inline QString mailWindow()
 {
     return QStringLiteral("Mail (Tmailform)");

@@ -8,6 +8,7 @@
 #include "gui/files/Tdosyaindir.h"
 #include "gui/messages/Tkullanicikayit.h"
 #include "gui/messages/Tmailform.h"
+#include "gui/staff/Tseccari.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -38,6 +39,10 @@ void ShellEnvironment::completeWithDefaults()
         openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     if (settingsPath.isEmpty())
         settingsPath = dataFolder() + u"/ayar.ini"_s;
+    if (!windows.customerSelection) {
+        windows.customerSelection
+            = [](ShellContext &shell, QWidget *parent, bool) { return runCustomerSelection(shell, parent); };
+    }
     if (!local.computerIdentity)
         local.computerIdentity = [] { return computerIdentity(); };
     if (!local.computerName)

@@ -17,6 +17,7 @@ namespace morvex {
 
 class DataSnapConnection;
 class MessageBoxes;
+class ShellContext;
 class StartupNotices;
 class TForm1;
 class TSonucBilgisi;
@@ -41,10 +42,10 @@ struct ShellWindows
     std::function<void(QWidget *parent, TSonucBilgisi &session, DataSnapConnection &bagc)> newAccountRequest;
     std::function<void(QWidget *parent, TSonucBilgisi &session, DataSnapConnection &bagc)>
         passwordChangeRequest;
-    // Customer selection (Tseccari): true when it closed with a chosen account. `afterLogin`
-    // is true when the login opens it (the choice is then mandatory).
-    std::function<bool(QWidget *parent, DataSnapConnection &bagc, TSonucBilgisi &session, bool afterLogin)>
-        customerSelection;
+    // Customer selection (Tseccari) over the shell's session and main connection: true when it
+    // closed with a chosen account. `afterLogin` is true when the login opens it (the choice is
+    // then mandatory).
+    std::function<bool(ShellContext &shell, QWidget *parent, bool afterLogin)> customerSelection;
     // Mail to the distributor (Tmailform).
     std::function<void(QWidget *parent, TSonucBilgisi &session, DataSnapConnection &bagc)> mail;
     // The start-up notices, made for the main window once it exists.

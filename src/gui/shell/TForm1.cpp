@@ -431,11 +431,7 @@ void TForm1::clearSearch()
 
 void TForm1::otherCustomer()
 {
-    if (!m_env.windows.customerSelection) {
-        missing(MainWindowTexts::customerSelectionWindow());
-        return;
-    }
-    m_env.windows.customerSelection(this, m_bagc, m_sbilgi, false);
+    m_env.windows.customerSelection(*this, this, false);
     // Whether or not an account was chosen: new labels, basket reloaded, stock list emptied.
     setSellerLabels();
     for (ShellTab *page : m_pages)
@@ -468,11 +464,7 @@ bool TForm1::openNewAccountRequest(QWidget *parent)
 
 std::optional<bool> TForm1::selectCustomerAfterLogin(QWidget *parent)
 {
-    if (!m_env.windows.customerSelection) {
-        missing(MainWindowTexts::customerSelectionWindow());
-        return std::nullopt;
-    }
-    return m_env.windows.customerSelection(parent, m_bagc, m_sbilgi, true);
+    return m_env.windows.customerSelection(*this, parent, true);
 }
 
 bool TForm1::confirmClose()

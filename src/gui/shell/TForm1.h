@@ -96,6 +96,9 @@ public:
     RecordSet &basketLines() override;
     bool basketEverLoaded() const override;
     bool reloadBasket() override;
+    void endProcess(int exitCode) override { m_env.exitProcess(exitCode); }
+    QString documentsFolder() const override { return m_env.files.documentsFolder(); }
+    void openDocument(const QString &path) override { m_env.files.openDocument(path); }
 
     // LoginHost
     bool openProgramUpdate(QWidget *parent, int version) override;

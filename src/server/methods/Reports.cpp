@@ -66,9 +66,11 @@ QByteArray receivables(Storage &storage, const QString &saticiAdi, QDate to)
         u"Cari Kod     Cari Adı                                  Temsilci            Bakiye  Vade"_s };
     const RecordSet accounts = storage.staff().searchAccounts(QString());
     double total = 0;
+    int listed = 0;
     for (int r = 0; r < accounts.rowCount(); ++r) {
         if (!all && accounts.text(r, accounts.fieldIndex(u"SATICISI")) != saticiAdi)
             continue;
+        ++listed;
         const double balance = number(accounts, r, u"TLBAKIYE");
         const QString side = accounts.text(r, accounts.fieldIndex(u"DURUM"));
         total += side == u"A"_s ? -balance : balance;
@@ -76,6 +78,9 @@ QByteArray receivables(Storage &storage, const QString &saticiAdi, QDate to)
                 + cell(accounts, r, u"SATICISI", 14) + amount(balance) + u' ' + side.leftJustified(1) + u' '
                 + cell(accounts, r, u"VADE", 4);
     }
+    // A representative with no accounts has nothing to report: an empty stream, size 0.
+    if (listed == 0)
+        return {};
     lines << QString() << u"Toplam alacak: %1 TL"_s.arg(total, 0, 'f', 2);
     return writeTextPdf(u"Cari Toplu Alacak Vadeleri"_s, lines);
 }

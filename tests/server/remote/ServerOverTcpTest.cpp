@@ -358,7 +358,10 @@ TEST_F(ServerOverTcp, StaffWindowCallsNeedAStaffSession)
         EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(r.title))
             << r.title.toStdString();
     }
-    qint64 size = 0;
+    qint64 size = -1;
+    EXPECT_TRUE(readAll(proxy.RaporGetir(6, 6, 1, 0, u"KİMSE"_s, 46000, 46400, size)).isEmpty())
+        << "a representative with no accounts gets an empty report";
+    EXPECT_EQ(size, 0);
     EXPECT_NE(
         remoteMessage([&] { proxy.RaporGetir(9, 9, 1, kDealer, {}, 46000, 46400, size); }), u"<accepted>"_s);
     EXPECT_NE(

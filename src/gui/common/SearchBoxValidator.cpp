@@ -1,4 +1,4 @@
-#include "gui/catalogue/SearchBoxValidator.h"
+#include "gui/common/SearchBoxValidator.h"
 
 #include "core/catalogue/LetterMapping.h"
 

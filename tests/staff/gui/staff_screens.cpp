@@ -1,0 +1,69 @@
+// The customer selection with a list and its account panel, and the date dialog in both forms,
+// rendered to PNG files in the build folder.
+#include "StaffTestSupport.h"
+
+#include <QDir>
+#include <QGroupBox>
+
+namespace morvex::test {
+
+class StaffScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        m_folder = qEnvironmentVariable("MORVEX_BINARY_DIR") + u"/tests/staff/gui/screens"_s;
+        QVERIFY(QDir().mkpath(m_folder));
+        QVERIFY(m_server.create(60));
+        QVERIFY(m_server.start());
+    }
+
+    void selectionWithPanel()
+    {
+        const auto staff = m_server.session(u"DEMO-PERSONEL2"_s);
+        QVERIFY(staff);
+        StaffWindowFixture f(m_server, *staff);
+        Tseccari w(*f.window);
+        QVERIFY(w.SepetSayisiYaz());
+        QVERIFY(w.TusSonuclari());
+        w.resize(1266, 668); // a 1366 by 768 screen less 100 each way
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        searchAccounts(w, QString());
+        w.grid()->focusRow(2);
+        QVERIFY(w.panel()->isVisible());
+        QVERIFY(f.boxes.shown.isEmpty());
+        save(&w, u"cari-secimi.png"_s);
+    }
+
+    void dateDialogs()
+    {
+        for (bool two : { false, true }) {
+            Ttarihsec d(QDate(2026, 6, 15));
+            d.setTwoDates(two);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            save(&d, two ? u"tarih-sec-iki.png"_s : u"tarih-sec.png"_s);
+        }
+    }
+
+private:
+    void save(QWidget *widget, const QString &file)
+    {
+        QTest::qWait(200); // let the last repaint through
+        const QString path = m_folder + u'/' + file;
+        QVERIFY(widget->grab().toImage().save(path));
+        qInfo("wrote %s", qPrintable(path));
+    }
+
+    ReferenceServer m_server;
+    QString m_folder;
+};
+
+} // namespace morvex::test
+
+QTEST_MAIN(morvex::test::StaffScreens)
+#include "staff_screens.moc"
