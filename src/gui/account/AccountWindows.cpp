@@ -32,15 +32,31 @@ void showOrderMovements(ShellContext &shell, QWidget *owner, int stokno)
     window.exec();
 }
 
-void showOrderBalances(ShellContext &shell, QWidget *owner)
+namespace {
+
+void runBalances(ShellContext &shell, QWidget *owner, const TSonucBilgisi &session, bool maximised)
 {
     Tbakiyesiparisler window(shell, BalancesHost::Modal, owner);
-    window.bilgi = &shell.session();
-    window.applyCustomerType(shell.session().MusteriTipi());
+    window.bilgi = &session;
+    window.applyCustomerType(session.MusteriTipi());
     if (!window.BakiyeAlalim())
         return;
     window.Goster();
+    if (maximised)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
+}
+
+} // namespace
+
+void showOrderBalances(ShellContext &shell, QWidget *owner)
+{
+    runBalances(shell, owner, shell.session(), false);
+}
+
+void showAccountBalances(ShellContext &shell, QWidget *owner, const TSonucBilgisi &session)
+{
+    runBalances(shell, owner, session, true);
 }
 
 void showStatementDocument(ShellContext &shell, QWidget *owner, QStringView turadi, int idno)

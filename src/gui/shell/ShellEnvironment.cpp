@@ -4,6 +4,7 @@
 #include "core/local/ComputerIdentity.h"
 #include "core/local/HostInfo.h"
 #include "core/local/UserFolders.h"
+#include "gui/account/AccountWindows.h"
 #include "gui/common/MessageDialog.h"
 #include "gui/files/Tdosyaindir.h"
 #include "gui/messages/Tkullanicikayit.h"
@@ -40,8 +41,12 @@ void ShellEnvironment::completeWithDefaults()
     if (settingsPath.isEmpty())
         settingsPath = dataFolder() + u"/ayar.ini"_s;
     if (!windows.customerSelection) {
-        windows.customerSelection
-            = [](ShellContext &shell, QWidget *parent, bool) { return runCustomerSelection(shell, parent); };
+        windows.customerSelection = [](ShellContext &shell, QWidget *parent, bool) {
+            return runCustomerSelection(
+                shell, parent, [&shell](QWidget *owner, const TSonucBilgisi &session) {
+                    showAccountBalances(shell, owner, session);
+                });
+        };
     }
     if (!local.computerIdentity)
         local.computerIdentity = [] { return computerIdentity(); };

@@ -5,6 +5,8 @@
 
 #include "core/records/TTusSonuclari.h"
 #include "core/staff/CustomerSelection.h"
+#include "gui/account/AccountWindows.h"
+#include "gui/account/Tbakiyesiparisler.h"
 #include "gui/basket/BasketTab.h"
 #include "gui/staff/StaffTexts.h"
 
@@ -347,6 +349,30 @@ private Q_SLOTS:
         QCOMPARE(carino, w.cariler().int32(0, w.cariler().fieldIndex(u"CARINO")));
         QCOMPARE(tip, 2);
         QCOMPARE(f->window->session().CARINO(), m_personel2->CARINO());
+
+        // The balances window itself: the row's lines, maximised, with the staff columns.
+        w.openBalances = [&](QWidget *owner, const TSonucBilgisi &copy) {
+            showAccountBalances(*f->window, owner, copy);
+        };
+        int lines = -1;
+        bool maximised = false, eldeki = false, ilkFiyat = false;
+        whenModal<Tbakiyesiparisler>(this, [&](Tbakiyesiparisler &b) {
+            lines = b.bakiyesepet().rowCount();
+            maximised = b.isMaximized();
+            eldeki = b.grid()->isColumnShown(b.grid()->columnOf(u"ELDEKI"));
+            ilkFiyat = b.grid()->isColumnShown(b.grid()->columnOf(u"ILKFIYAT"));
+            b.reject();
+        });
+        w.showBalances();
+        const RecordSet expected = askServer<RecordSet>(
+            m_server, [&](TServerMethods1Client &p) { return p.BakiyelerVer(carino); });
+        QVERIFY(expected.rowCount() > 0);
+        QCOMPARE(lines, expected.rowCount());
+        QVERIFY(maximised);
+        QVERIFY(eldeki);
+        QVERIFY(ilkFiyat);
+        QCOMPARE(f->window->session().CARINO(), m_personel2->CARINO());
+        QVERIFY(f->boxes.shown.isEmpty());
     }
 };
 
