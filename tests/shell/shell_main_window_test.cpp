@@ -424,7 +424,7 @@ private Q_SLOTS:
         for (const QString &user : { u"PERSONEL1"_s, u"PERSONEL2"_s }) {
             TestEnvironment t;
             t.identity = u"KIMLIK-"_s + user;
-            TForm1 w(t.make(u"127.0.0.1"_s, m_server.port()));
+            TForm1 w(t.make(u"127.0.0.1"_s, m_server.portText()));
             answerLogin(this, user, u"1234"_s);
             chooseInSelection(u"120.01.0002"_s);
             QVERIFY(w.startUp());
@@ -443,7 +443,7 @@ private Q_SLOTS:
     {
         TestEnvironment t;
         t.identity = u"KIMLIK-PERSONEL2"_s;
-        TForm1 w(t.make(u"127.0.0.1"_s, m_server.port()));
+        TForm1 w(t.make(u"127.0.0.1"_s, m_server.portText()));
         answerLogin(this, u"PERSONEL2"_s, u"1234"_s);
         QTimer::singleShot(50, this, [this] { cancelSelection(); });
         w.startUp();

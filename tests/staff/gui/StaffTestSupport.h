@@ -1,16 +1,23 @@
 #pragma once
 
-#include "CatalogueTestSupport.h"
+#include "core/remote/RemoteClone.h"
+#include "core/remote/TServerMethods1Client.h"
+#include "support/MainWindowFixture.h"
+#include "support/ReferenceServer.h"
+#include "support/ScriptedMessageBoxes.h"
 
 #include "gui/grid/DataGrid.h"
 #include "gui/staff/Tseccari.h"
 #include "gui/staff/Ttarihsec.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTimer>
 #include <QToolButton>
 
 namespace morvex::test {
+
+using namespace Qt::StringLiterals;
 
 // The main window of a staff user as the login leaves it, with the desktop's helpers recorded:
 // the process exit, the files and pages opened, and a documents folder of its own.
