@@ -4,7 +4,8 @@ add_library(morvex_settings INTERFACE)
 target_compile_features(morvex_settings INTERFACE cxx_std_20)
 target_compile_definitions(morvex_settings INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)
-target_compile_options(morvex_settings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+target_compile_options(morvex_settings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+  -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
 if(MORVEX_WERROR)
   target_compile_options(morvex_settings INTERFACE -Werror)
 endif()

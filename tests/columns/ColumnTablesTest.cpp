@@ -59,7 +59,7 @@ TEST_P(ColumnTables, NameOnlyFieldsOfTheirResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, ColumnTables, testing::ValuesIn(kColumnTables),
-    [](const testing::TestParamInfo<ColumnTable> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ColumnTable> &testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ColumnTableCheck, NamesTheFieldsAResultLacks)
 {

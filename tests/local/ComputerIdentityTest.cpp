@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Trees, IdentityFromFixture,
             "all-adapters-zero", "00-00-00-00-00-00", "adapter address /sys/class/net/eth1/address" },
         FixtureCase { "adapter-without-result", "", "none" }, FixtureCase { "no-sources", "", "none" },
         FixtureCase { "does-not-exist", "", "none" }),
-    [](const testing::TestParamInfo<FixtureCase> &info) {
-        std::string name = info.param.tree;
+    [](const testing::TestParamInfo<FixtureCase> &testInfo) {
+        std::string name = testInfo.param.tree;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });

@@ -86,8 +86,8 @@ TEST_P(RemoteRoundTrip, EveryMethod)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Remote, RemoteRoundTrip, ::testing::ValuesIn(settings()), [](const auto &info) {
-    std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Remote, RemoteRoundTrip, ::testing::ValuesIn(settings()), [](const auto &testInfo) {
+    std::string name = testInfo.param.name;
     for (char &ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';

@@ -62,15 +62,15 @@ struct Login
     HostStub host;
     std::unique_ptr<Tgirisform> form;
 
-    void open(const QString &identity, const QString &host = u"127.0.0.1"_s, const QString &port = u"9"_s,
-        const QString &settingsPath = {})
+    void open(const QString &identity, const QString &portalHost = u"127.0.0.1"_s,
+        const QString &port = u"9"_s, const QString &settingsPath = {})
     {
         t.identity = identity;
         bagc.setPort(port);
-        ShellEnvironment env = t.make(host, port);
+        ShellEnvironment env = t.make(portalHost, port);
         if (!settingsPath.isEmpty())
             env.settingsPath = settingsPath;
-        form = std::make_unique<Tgirisform>(bagc, bilgi, this->host, env);
+        form = std::make_unique<Tgirisform>(bagc, bilgi, host, env);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }

@@ -302,7 +302,7 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
                 firstBatches.push_back(rawBlockOf(batch.firstValue(), "table batch"));
             }
 
-            std::vector<WireValue> values(s.params.size());
+            std::vector<WireValue> received(s.params.size());
             std::vector<int> tableSlots;
             bool receives = false;
             for (const ParamSpec &spec : s.params)
@@ -322,7 +322,7 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
                     if (d.table) {
                         tableSlots.push_back(int(i));
                     } else if (d.more && formOf(spec) == ValueForm::Stream) {
-                        values[i] = WireValue::stream(std::make_shared<RemoteBlobReader>(
+                        received[i] = WireValue::stream(std::make_shared<RemoteBlobReader>(
                             m_channel, state, int(i), std::move(d.partial), true));
                     } else if (d.more) {
                         QByteArray bytes = std::move(d.partial);
@@ -330,9 +330,9 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
                         for (bool last = false; !last;)
                             bytes
                                 += pullBlobChunk(*m_channel, s.handle, blobHandle, 0, int(i), true, 0, last);
-                        values[i] = finishText(spec, bytes);
+                        received[i] = finishText(spec, bytes);
                     } else {
-                        values[i] = std::move(d.value);
+                        received[i] = std::move(d.value);
                     }
                 }
                 if (!reader.atEnd())
@@ -391,9 +391,9 @@ void ServerMethodCommand::execute(const std::vector<WireValue> &values)
                         throw ProtocolError(u"Expected a table batch, got \"%1\""_s.arg(reply.firstKey()));
                     batch = rawBlockOf(reply.firstValue(), "table batch");
                 }
-                values[size_t(tableSlots[t])] = WireValue::table(std::move(set));
+                received[size_t(tableSlots[t])] = WireValue::table(std::move(set));
             }
-            return values;
+            return received;
         });
         s.values = std::move(results);
     } catch (...) {
