@@ -14,6 +14,7 @@
 
 namespace morvex {
 
+class ServerEvents;
 class ServerMethodRegistry;
 
 struct DataSnapServerOptions
@@ -39,6 +40,8 @@ struct DataSnapServerOptions
     wire::MessageLimits messageLimits;
     // Called with the connect properties; throw ServerMethodError to refuse (e.g. credentials).
     std::function<void(const std::vector<std::pair<QString, QString>> &properties)> onConnect;
+    // Told about connections and calls (not owned; outlives the server). Null: nobody is told.
+    ServerEvents *events = nullptr;
 
     int effectiveBatchThreshold() const;
     int effectiveBlobChunk() const;

@@ -6,6 +6,7 @@
 #include "core/wire/Message.h"
 #include "core/wire/ParameterCodec.h"
 #include "core/wire/RowCodec.h"
+#include "core/wire/ServerEvents.h"
 #include "core/wire/ServerMethodRegistry.h"
 #include "core/wire/SocketSource.h"
 #include "core/wire/TableCodec.h"
@@ -13,6 +14,7 @@
 #include "core/wire/WireError.h"
 #include "core/wire/WireStream.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -93,13 +96,16 @@ class Session
 {
 public:
     Session(const ServerMethodRegistry &registry, const DataSnapServerOptions &options, QTcpSocket &socket,
-        ByteReader &reader)
+        ByteReader &reader, QString peer)
         : m_registry(registry)
         , m_options(options)
         , m_socket(socket)
         , m_reader(reader)
+        , m_peer(std::move(peer))
     {
     }
+
+    int calls() const { return m_calls; }
 
     // Handles one request; false when the client said goodbye.
     bool handle(const Node &message)
@@ -143,6 +149,7 @@ public:
             throw; // the stream is out of step: the connection ends
         } catch (const ProtocolError &e) {
             // The request was read whole, so the stream is still in step: answer with the fault.
+            report(method, {}, e.message(), nullptr, true);
             if (expectsAnswer(method))
                 sendError(genericFailure(e.message()));
         }
@@ -156,6 +163,20 @@ private:
     }
 
     void send(const QByteArray &bytes) { writeAll(m_socket, bytes, m_options.readTimeout); }
+
+    void report(const QString &method, std::chrono::microseconds elapsed, const QString &error,
+        std::exception_ptr exception, bool refused)
+    {
+        if (m_options.events)
+            m_options.events->callFinished({ m_peer, method, elapsed, error, std::move(exception), refused });
+    }
+
+    // Answers a request refused before its method ran.
+    void refuse(const QString &method, const Failure &f)
+    {
+        report(method, {}, f.message, nullptr, true);
+        sendError(f);
+    }
 
     void sendError(const Failure &f) { send(errorReply(f)); }
 
@@ -178,13 +199,18 @@ private:
             }
         }
         if (m_options.onConnect) {
+            std::optional<Failure> refusal;
             try {
                 m_options.onConnect(properties);
             } catch (const ServerMethodError &e) {
-                sendError({ e.name(), e.code(), e.message() });
-                return;
+                refusal = Failure { e.name(), e.code(), e.message() };
             } catch (const std::exception &e) {
-                sendError(genericFailure(QString::fromUtf8(e.what())));
+                refusal = genericFailure(QString::fromUtf8(e.what()));
+            }
+            if (refusal) {
+                if (m_options.events)
+                    m_options.events->connectRefused(m_peer, refusal->message);
+                sendError(*refusal);
                 return;
             }
         }
@@ -204,14 +230,15 @@ private:
         if (const MethodSignature *metaData = metaDataCommand(type, text))
             return metaData;
         if (type.compare(QString(kServerMethodCommandType), Qt::CaseInsensitive) != 0) {
-            sendError(genericFailure(u"Unsupported command type \"%1\""_s.arg(type)));
+            refuse(text, genericFailure(u"Unsupported command type \"%1\""_s.arg(type)));
             return nullptr;
         }
         // Text such as "Class.Method(1,abc)" carries literal arguments this server does not take.
         const MethodSignature *method = m_registry.find(text);
         if (!method)
-            sendError({ u"TDBXError"_s, kMethodNotFoundCode,
-                text + u" method not found in the server method list"_s });
+            refuse(text,
+                { u"TDBXError"_s, kMethodNotFoundCode,
+                    text + u" method not found in the server method list"_s });
         return method;
     }
 
@@ -307,6 +334,8 @@ private:
 
     void execute(const Node &params)
     {
+        QElapsedTimer timer;
+        timer.start();
         const Node &first = params.item(0, "execute command");
         int handle = -1;
         if (const Node *h = first.member(u"handle")) {
@@ -325,13 +354,15 @@ private:
         }
         ServerCommand *cmd = command(handle);
         if (!cmd) {
-            sendError({ u"TDBXError"_s, kGenericErrorCode, u"Command handle %1 is not open"_s.arg(handle) });
+            refuse(u"execute"_s,
+                { u"TDBXError"_s, kGenericErrorCode, u"Command handle %1 is not open"_s.arg(handle) });
             return;
         }
         // However the execute ends, an unprepared command left without results goes.
         const SpentGuard spent { *this, handle };
         cmd->discardResults();
         const MethodSignature &method = *cmd->method;
+        ++m_calls;
         std::vector<WireValue> values(method.params.size());
 
         const Node *rowNode = nullptr;
@@ -343,7 +374,7 @@ private:
                 inputTables = true;
         }
         if (inputTables) {
-            sendError(genericFailure(u"Table parameters are not supported"_s));
+            refuse(method.name, genericFailure(u"Table parameters are not supported"_s));
             return;
         }
         if (rowNode) {
@@ -352,44 +383,50 @@ private:
             for (size_t i = 0; i < method.params.size(); ++i) {
                 const ParamSpec &spec = method.params[i];
                 if (reader.atEnd()) {
-                    sendError(genericFailure(
-                        u"The parameter row of %1 ends after %2 of its %3 values"_s.arg(method.name)
-                            .arg(i)
-                            .arg(method.params.size())));
+                    refuse(method.name,
+                        genericFailure(
+                            u"The parameter row of %1 ends after %2 of its %3 values"_s.arg(method.name)
+                                .arg(i)
+                                .arg(method.params.size())));
                     return;
                 }
                 DecodedParam d = decodeValue(reader.next(), spec);
                 if (d.more)
                     d.value = finishText(spec, d.partial + pullInput(handle, int(i), spec, d.partial.size()));
                 if (d.table) {
-                    sendError(genericFailure(u"Table parameters are not supported"_s));
+                    refuse(method.name, genericFailure(u"Table parameters are not supported"_s));
                     return;
                 }
                 if (sendsValue(spec.direction))
                     values[i] = std::move(d.value);
             }
             if (!reader.atEnd()) {
-                sendError(genericFailure(
-                    u"The parameter row of %1 has more values than its %2 parameters"_s.arg(method.name)
-                        .arg(method.params.size())));
+                refuse(method.name,
+                    genericFailure(
+                        u"The parameter row of %1 has more values than its %2 parameters"_s.arg(method.name)
+                            .arg(method.params.size())));
                 return;
             }
         }
         // Without a row (the unprepared form) every input is null.
 
+        const auto fail = [&](const Failure &f) {
+            report(method.name, elapsedSince(timer), f.message, std::current_exception(), false);
+            sendError(f);
+        };
         try {
             if (&method == metaDataCommand(u"Dbx.MetaData", u"GetDatabase"))
                 values.back() = WireValue::table(databaseMetaData(m_options.maxCommands));
             else
                 m_registry.invoke(method, values);
         } catch (const ServerMethodError &e) {
-            sendError({ e.name(), e.code(), e.message() });
+            fail({ e.name(), e.code(), e.message() });
             return;
         } catch (const std::exception &e) {
-            sendError(genericFailure(QString::fromUtf8(e.what())));
+            fail(genericFailure(QString::fromUtf8(e.what())));
             return;
         } catch (...) {
-            sendError(genericFailure(u"Unknown failure"_s));
+            fail(genericFailure(u"Unknown failure"_s));
             return;
         }
         values.resize(method.params.size());
@@ -399,10 +436,11 @@ private:
             reply = executeReply(handle, *cmd, method, values);
         } catch (const std::exception &e) {
             cmd->discardResults();
-            sendError(genericFailure(QString::fromUtf8(e.what())));
+            fail(genericFailure(QString::fromUtf8(e.what())));
             return;
         }
         cmd->params = std::move(values);
+        report(method.name, elapsedSince(timer), {}, nullptr, false);
         send(reply);
     }
 
@@ -559,14 +597,29 @@ private:
             release(handle);
     }
 
+    static std::chrono::microseconds elapsedSince(const QElapsedTimer &timer)
+    {
+        return std::chrono::microseconds(timer.nsecsElapsed() / 1000);
+    }
+
     const ServerMethodRegistry &m_registry;
     const DataSnapServerOptions &m_options;
     QTcpSocket &m_socket;
     ByteReader &m_reader;
+    const QString m_peer;
     std::vector<std::unique_ptr<ServerCommand>> m_commands;
     std::vector<size_t> m_freeSlots; // min-heap of empty slots in m_commands
     int m_blobHandle = 1;
+    int m_calls = 0;
 };
+
+QString peerOf(const QTcpSocket &socket)
+{
+    const QHostAddress address = socket.peerAddress();
+    if (address.protocol() == QAbstractSocket::IPv6Protocol && !address.toIPv4Address())
+        return u"[%1]:%2"_s.arg(address.toString()).arg(socket.peerPort());
+    return u"%1:%2"_s.arg(QHostAddress(address.toIPv4Address()).toString()).arg(socket.peerPort());
+}
 
 } // namespace
 
@@ -577,23 +630,28 @@ void serveConnection(const ServerMethodRegistry &registry, const DataSnapServerO
     if (!socket.setSocketDescriptor(descriptor))
         return;
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const QString peer = peerOf(socket);
+    QElapsedTimer open;
+    open.start();
+    if (options.events)
+        options.events->connectionOpened(peer);
     SocketSource source(socket, options.readTimeout, &stop);
     ByteReader reader(source);
-    Session session(registry, options, socket, reader);
+    Session session(registry, options, socket, reader, peer);
     try {
-        if (!source.waitIdle())
-            return;
-        // A client that asks for filters gets "none"; one that starts with JSON is served as is.
-        const char *start = reader.ensure(sizeof kFilterQuery);
-        if (std::memcmp(start, kFilterQuery, sizeof kFilterQuery) == 0) {
-            reader.skip(sizeof kFilterQuery);
-            writeAll(socket, QByteArray(kNoFilterReply, sizeof kNoFilterReply), options.readTimeout);
-        }
-        for (;;) {
-            if (!reader.hasBuffered() && !source.waitIdle())
-                break;
-            if (!session.handle(readMessage(reader, options.messageLimits)))
-                break;
+        if (source.waitIdle()) {
+            // A client that asks for filters gets "none"; one that starts with JSON is served as is.
+            const char *start = reader.ensure(sizeof kFilterQuery);
+            if (std::memcmp(start, kFilterQuery, sizeof kFilterQuery) == 0) {
+                reader.skip(sizeof kFilterQuery);
+                writeAll(socket, QByteArray(kNoFilterReply, sizeof kNoFilterReply), options.readTimeout);
+            }
+            for (;;) {
+                if (!reader.hasBuffered() && !source.waitIdle())
+                    break;
+                if (!session.handle(readMessage(reader, options.messageLimits)))
+                    break;
+            }
         }
     } catch (const LimitError &e) {
         // Say why before closing; the rest of the oversized message is never read.
@@ -607,6 +665,8 @@ void serveConnection(const ServerMethodRegistry &registry, const DataSnapServerO
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState)
         socket.waitForDisconnected(1000);
+    if (options.events)
+        options.events->connectionClosed(peer, std::chrono::milliseconds(open.elapsed()), session.calls());
 }
 
 } // namespace morvex::wire

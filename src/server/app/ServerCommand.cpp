@@ -1,16 +1,22 @@
 #include "server/app/ServerCommand.h"
 
+#include "server/app/Backup.h"
+#include "server/app/ServerLog.h"
 #include "server/demo/DemoDatabase.h"
 #include "server/methods/MorvexServer.h"
 #include "server/storage/StorageFactory.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTextStream>
 
 #include <csignal>
+#include <cstdlib>
+#include <future>
 #include <pthread.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +25,9 @@ namespace morvex::server {
 namespace {
 
 constexpr quint16 kDefaultPort = 9090;
+constexpr int kDefaultSlowCallMs = 1000;
+// How long SIGTERM waits for calls in flight before the process ends without them.
+constexpr auto kStopGrace = std::chrono::seconds(10);
 
 QTextStream &out()
 {
@@ -73,6 +82,40 @@ bool readLimit(const QCommandLineParser &p, const QString &name, qint64 &value)
     return true;
 }
 
+int backup(const QCommandLineParser &p)
+{
+    if (!p.isSet(u"db"_s))
+        return fail(u"--backup için --db DB gerekir"_s);
+    QElapsedTimer timer;
+    timer.start();
+    const BackupSummary s = backupDatabase(p.value(u"db"_s), p.value(u"backup"_s));
+    out() << "morvex-server: backup of " << p.value(u"db"_s) << " in " << p.value(u"backup"_s) << ": "
+          << s.pages << " pages, " << s.bytes << " bytes, " << timer.elapsed() << " ms" << Qt::endl;
+    return 0;
+}
+
+// Stops the server; calls in flight get kStopGrace to finish.
+int stopGracefully(MorvexServer &server, ServerLog &log)
+{
+    log.write(LogLevel::Info,
+        u"stopping: %1 connections open, calls in flight may take %2 s to finish"_s
+            .arg(server.connectionCount())
+            .arg(kStopGrace.count()));
+    std::promise<void> stopped;
+    std::future<void> done = stopped.get_future();
+    std::thread stopper([&] {
+        server.stop();
+        stopped.set_value();
+    });
+    if (done.wait_for(kStopGrace) == std::future_status::timeout) {
+        log.write(LogLevel::Error,
+            u"calls still running %1 s after the stop signal; ending without them"_s.arg(kStopGrace.count()));
+        std::_Exit(1);
+    }
+    stopper.join();
+    return 0;
+}
+
 int serve(const QCommandLineParser &p)
 {
     const QString listenText = p.isSet(u"listen"_s) ? p.value(u"listen"_s) : u"127.0.0.1"_s;
@@ -102,10 +145,20 @@ int serve(const QCommandLineParser &p)
         if (!ok || storage.maxStockRows < 0)
             return fail(u"geçersiz --max-stock-rows: "_s + p.value(u"max-stock-rows"_s));
     }
+    const std::optional<LogLevel> level = logLevelNamed(p.value(u"log-level"_s));
+    if (!level)
+        return fail(
+            u"geçersiz --log-level: %1 (error, warning, info ya da debug)"_s.arg(p.value(u"log-level"_s)));
+    const int slowCallMs = p.value(u"slow-call-ms"_s).toInt(&ok);
+    if (!ok || slowCallMs < 0)
+        return fail(u"geçersiz --slow-call-ms: "_s + p.value(u"slow-call-ms"_s));
     DataSnapServerOptions wire;
     if (!readLimit(p, u"max-message-bytes"_s, wire.messageLimits.maxBytes)
         || !readLimit(p, u"max-message-elements"_s, wire.messageLimits.maxElements))
         return 2;
+
+    ServerLog log(*level, std::chrono::milliseconds(slowCallMs));
+    wire.events = &log;
     MorvexServer server(makeStorageProvider(storage), wire);
     if (!server.listen(address, quint16(port)))
         return fail(u"%1:%2 dinlenemiyor: %3"_s.arg(address.toString()).arg(port).arg(server.errorString()));
@@ -113,7 +166,7 @@ int serve(const QCommandLineParser &p)
           << storage.database << ')' << Qt::endl;
     int received = 0;
     sigwait(&stopSignals, &received);
-    server.stop();
+    stopGracefully(server, log);
     out() << "morvex-server: stopped" << Qt::endl;
     return 0;
 }
@@ -125,6 +178,7 @@ int runServerCommand(const QStringList &arguments)
     QCommandLineParser p;
     p.setApplicationDescription(u"morvex reference application server (DataSnap TCP/IP over SQLite)"_s);
     p.addHelpOption();
+    p.addVersionOption();
     p.addOptions({
         { u"db"_s, u"Database file (default morvex.db)."_s, u"FILE"_s },
         { u"listen"_s, u"Address to listen on (default 127.0.0.1)."_s, u"ADDR"_s },
@@ -139,11 +193,24 @@ int runServerCommand(const QStringList &arguments)
             u"ID"_s },
         { u"bind-identity"_s, u"Bind a computer identity to --as USER in --db and exit."_s, u"ID"_s },
         { u"as"_s, u"User name for --register-identity / --bind-identity."_s, u"USER"_s },
+        { u"backup"_s,
+            u"Copy a consistent snapshot of --db DB to FILE (also while a server serves DB) and exit."_s,
+            u"FILE"_s },
+        { u"log-level"_s,
+            u"Least level logged to stderr: error, warning (default), info (adds connections) or debug (adds every call)."_s,
+            u"LEVEL"_s, u"warning"_s },
+        { u"slow-call-ms"_s, u"Log calls that take at least N milliseconds (default 1000)."_s, u"N"_s,
+            QString::number(kDefaultSlowCallMs) },
     });
     if (!p.parse(arguments))
         return fail(p.errorText());
-    if (p.isSet(u"help"_s)) {
+    if (p.isSet(u"help"_s) || p.isSet(u"help-all"_s)) {
         out() << p.helpText();
+        return 0;
+    }
+    if (p.isSet(u"version"_s)) {
+        out() << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+              << Qt::endl;
         return 0;
     }
     if (!p.positionalArguments().isEmpty())
@@ -151,6 +218,8 @@ int runServerCommand(const QStringList &arguments)
     try {
         if (p.isSet(u"init-demo"_s))
             return initDemo(p);
+        if (p.isSet(u"backup"_s))
+            return backup(p);
         if (p.isSet(u"bind-identity"_s)) {
             if (!p.isSet(u"as"_s))
                 return fail(u"--bind-identity için --as USER gerekir"_s);

@@ -1,7 +1,6 @@
 #include "server/methods/MorvexServer.h"
 
 #include "core/remote/ServerMethodsDispatcher.h"
-#include "core/wire/DataSnapServer.h"
 #include "server/methods/ServerMethods.h"
 
 namespace morvex::server {
@@ -37,6 +36,11 @@ QString MorvexServer::errorString() const
 void MorvexServer::stop()
 {
     m_server->stop();
+}
+
+int MorvexServer::connectionCount() const
+{
+    return m_server->connectionCount();
 }
 
 } // namespace morvex::server

@@ -26,7 +26,9 @@ public:
     bool listen(const QHostAddress &address, quint16 port);
     quint16 port() const;
     QString errorString() const;
+    // Stops accepting; calls in flight finish, then every connection closes.
     void stop();
+    int connectionCount() const;
 
 private:
     StoragePool m_pool;

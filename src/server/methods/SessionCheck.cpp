@@ -9,14 +9,14 @@ namespace morvex::server {
 Caller authenticate(Storage &storage, const TSonucBilgisi *session)
 {
     if (!session)
-        throw StorageError(u"Oturum bilgisi gönderilmedi"_s);
+        throw AuthenticationError(u"Oturum bilgisi gönderilmedi"_s);
     const auto user = storage.login().userForIdentity(session->BILGISAYARID());
     if (!user)
-        throw StorageError(u"Bu bilgisayar kayıtlı değil"_s);
+        throw AuthenticationError(u"Bu bilgisayar kayıtlı değil"_s);
     if (user->adi != session->ADI() || user->sifre != session->SIFRE())
-        throw StorageError(u"Oturum bilgisi geçersiz"_s);
+        throw AuthenticationError(u"Oturum bilgisi geçersiz"_s);
     if (user->aktif != 1)
-        throw StorageError(u"Kullanıcı aktif değil"_s);
+        throw AuthenticationError(u"Kullanıcı aktif değil"_s);
     return { *user, isStaff(user->musteriTipi, user->cariKod) };
 }
 

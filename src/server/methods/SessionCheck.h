@@ -17,6 +17,14 @@ struct Caller
     bool staff = false;
 };
 
+// A session record the server does not trust: missing, an unbound computer, a wrong name or
+// password, an inactive user. The operator's log counts these as authentication failures.
+class AuthenticationError : public StorageError
+{
+public:
+    using StorageError::StorageError;
+};
+
 Caller authenticate(Storage &storage, const TSonucBilgisi *session);
 // Dealers act on their own account only; staff on any existing account.
 void requireAccount(Storage &storage, const Caller &caller, int carino);
