@@ -36,6 +36,7 @@ int main(int argc, char *argv[])
     if (hasFlag(argc, argv, "--print-identity"))
         return printIdentity(argc, argv);
 
+    QCoreApplication::setApplicationVersion(QStringLiteral(MORVEX_VERSION));
     return morvex::runClient(
         argc, argv, QStringLiteral(MORVEX_DEFAULT_HOST), QString::number(MORVEX_DEFAULT_PORT));
 }
