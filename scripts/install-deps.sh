@@ -11,6 +11,9 @@ packages=(
   clang libclang-rt-14-dev clang-format
   libreoffice-calc poppler-utils
   qt6-webengine-dev
+  # Installing and packaging: icons, man pages, and the checkers of the desktop entry, the
+  # AppStream data, the packages and the service unit.
+  librsvg2-bin help2man desktop-file-utils appstream lintian dpkg-dev fakeroot file systemd
 )
 # bench/run: PostgreSQL 15 (its server binaries under /usr/lib/postgresql/15/bin) and libpq for the anchors.
 [ "${MORVEX_WITH_BENCH_DEPS:-0}" = 1 ] && packages+=(postgresql-15 libpq-dev)

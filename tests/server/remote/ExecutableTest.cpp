@@ -19,9 +19,11 @@ using namespace morvex;
 
 namespace {
 
+// scripts/package.sh points MORVEX_SERVER_BINARY at the program of the unpacked package.
 QString serverBinary()
 {
-    return QStringLiteral(MORVEX_SERVER_BINARY);
+    const QString fromEnvironment = qEnvironmentVariable("MORVEX_SERVER_BINARY");
+    return fromEnvironment.isEmpty() ? QStringLiteral(MORVEX_SERVER_BINARY) : fromEnvironment;
 }
 
 // Starts the server on a free port with extra arguments; returns the port, or 0.
