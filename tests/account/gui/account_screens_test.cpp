@@ -1,4 +1,5 @@
 #include "AccountTestSupport.h"
+#include "support/Screenshots.h"
 
 #include "gui/account/BalancesTab.h"
 #include "gui/account/OrdersTab.h"
@@ -30,8 +31,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(startDemo(m_server, m_dealer));
-        m_folder = qEnvironmentVariable("MORVEX_BINARY_DIR") + u"/account-screens"_s;
-        QVERIFY(QDir().mkpath(m_folder));
+        m_folder = screensFolder(u"account"_s);
+        QVERIFY(!m_folder.isEmpty());
     }
 
     void cleanup() { m_ui.reset(); }
@@ -139,14 +140,7 @@ private:
         window->hide();
     }
 
-    void save(QWidget *window, const QString &file)
-    {
-        QTest::qWait(200); // let the last repaint through
-        const QImage image = window->grab().toImage();
-        const QString path = m_folder + u'/' + file;
-        QVERIFY(image.save(path));
-        qInfo("wrote %s", qPrintable(path));
-    }
+    void save(QWidget *window, const QString &file) { QVERIFY(saveScreenshot(window, m_folder, file)); }
 
     ReferenceServer m_server;
     std::unique_ptr<TSonucBilgisi> m_dealer;

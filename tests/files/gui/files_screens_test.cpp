@@ -1,4 +1,5 @@
 #include "FilesTestSupport.h"
+#include "support/Screenshots.h"
 
 #include "core/files/UpdateRules.h"
 #include "core/wire/DataSnapConnection.h"
@@ -16,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace morvex::test {
 
 // Pictures of the documents tab during a download and of the update window while it downloads,
-// written to <build>/files-screens for a person to look at.
+// written to <build>/screens/files for a person to look at.
 class FilesScreens : public QObject
 {
     Q_OBJECT
@@ -24,18 +25,14 @@ class FilesScreens : public QObject
     ReferenceServer m_server;
     QString m_folder;
 
-    bool save(QWidget *widget, const QString &file)
-    {
-        const QString path = m_folder + u'/' + file;
-        return widget->grab().toImage().save(path);
-    }
+    bool save(QWidget *widget, const QString &file) { return saveScreenshot(widget, m_folder, file); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        m_folder = qEnvironmentVariable("MORVEX_BINARY_DIR") + u"/files-screens"_s;
-        QVERIFY(QDir().mkpath(m_folder));
+        m_folder = screensFolder(u"files"_s);
+        QVERIFY(!m_folder.isEmpty());
         QVERIFY(m_server.create());
         QVERIFY(addDocuments(m_server.databasePath(), testDocuments()));
         QVERIFY(m_server.start());

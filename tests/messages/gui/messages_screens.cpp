@@ -1,7 +1,7 @@
 // Renders the mail window, the two request forms, their result boxes and the card-payment tab
 // against the reference server to PNG files, for a look at what a dealer sees.
-//   messages-screens <output folder>
 #include "../../shell/ShellTestSupport.h"
+#include "support/Screenshots.h"
 
 #include "core/records/TSonucBilgisi.h"
 #include "core/remote/TServerMethods1Client.h"
@@ -34,12 +34,16 @@ namespace {
 
 const QString kIdentity = u"EKRAN-KIMLIK"_s;
 
-bool save(QWidget *w, const QString &path)
+// <build>/screens/messages
+QString outputFolder()
 {
-    QApplication::processEvents();
-    const bool ok = w->grab().save(path);
-    QTextStream(stdout) << (ok ? "wrote " : "could not write ") << path << Qt::endl;
-    return ok;
+    static const QString folder = screensFolder(u"messages"_s);
+    return folder;
+}
+
+bool save(QWidget *w, const QString &file)
+{
+    return saveScreenshot(w, outputFolder(), file);
 }
 
 // A stand-in for the portal's payment page: a plain page that lists the values it was given.
@@ -74,7 +78,7 @@ private:
     QTcpServer m_server;
 };
 
-bool paymentTab(ReferenceServer &server, const TSonucBilgisi &session, const QString &path)
+bool paymentTab(ReferenceServer &server, const TSonucBilgisi &session, const QString &file)
 {
     PaymentPage page;
     TestEnvironment t;
@@ -96,14 +100,14 @@ bool paymentTab(ReferenceServer &server, const TSonucBilgisi &session, const QSt
         QTest::qWait(500);
     }
 #endif
-    return save(&w, path);
+    return save(&w, file);
 }
 
-bool messageBox(const QString &text, MessageKind kind, const QString &path)
+bool messageBox(const QString &text, MessageKind kind, const QString &file)
 {
     MessageDialog box(text, kind, MessageButton::Ok, MessageButton::Ok);
     box.show();
-    return save(&box, path);
+    return save(&box, file);
 }
 
 } // namespace
@@ -113,8 +117,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"."_s;
-    QDir().mkpath(out);
+    if (outputFolder().isEmpty())
+        return 1;
 
     ReferenceServer server;
     if (!server.create() || !server.bind(kIdentity, u"BAYI0"_s) || !server.start())
@@ -140,11 +144,11 @@ int main(int argc, char *argv[])
         mail.konu()->setPlainText(u"Merhaba,\n\n12.06 tarihli siparişimizdeki fren balatası eksik geldi.\n"
                                   "Yardımcı olursanız seviniriz.\n\nİyi çalışmalar."_s);
         mail.show();
-        ok &= save(&mail, out + u"/mail.png"_s);
+        ok &= save(&mail, u"mail.png"_s);
     }
     if (const auto change = Tkullanicikayit::Ac(nullptr, session, bagc, env)) {
         change->show();
-        ok &= save(change.get(), out + u"/password-change.png"_s);
+        ok &= save(change.get(), u"password-change.png"_s);
     } else {
         ok = false;
     }
@@ -152,16 +156,14 @@ int main(int argc, char *argv[])
         const auto request = Tkullanicikayit::Yeni(nullptr, session, bagc, env);
         request->field(RequestField::firmaadi)->setText(u"Güneş Oto Yedek Parça Ltd. Şti."_s);
         request->show();
-        ok &= save(request.get(), out + u"/new-user.png"_s);
+        ok &= save(request.get(), u"new-user.png"_s);
     }
-    ok &= messageBox(messagestexts::mailFailed(), MessageKind::Error, out + u"/mail-failed.png"_s);
+    ok &= messageBox(messagestexts::mailFailed(), MessageKind::Error, u"mail-failed.png"_s);
     ok &= messageBox(messagestexts::requestFieldMissing(RequestField::kullaniciadi), MessageKind::Warning,
-        out + u"/request-missing.png"_s);
-    ok &= messageBox(
-        MainWindowTexts::paymentConnectionError(), MessageKind::Error, out + u"/payment-error.png"_s);
-    ok &= messageBox(
-        MainWindowTexts::paymentNotSecure(), MessageKind::Warning, out + u"/payment-not-secure.png"_s);
+        u"request-missing.png"_s);
+    ok &= messageBox(MainWindowTexts::paymentConnectionError(), MessageKind::Error, u"payment-error.png"_s);
+    ok &= messageBox(MainWindowTexts::paymentNotSecure(), MessageKind::Warning, u"payment-not-secure.png"_s);
     session.setCariAdi(u"Şahin & Oğulları #1"_s);
-    ok &= paymentTab(server, session, out + u"/payment-tab.png"_s);
+    ok &= paymentTab(server, session, u"payment-tab.png"_s);
     return ok ? 0 : 1;
 }

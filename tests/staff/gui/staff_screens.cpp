@@ -1,6 +1,7 @@
 // The customer selection with a list and its account panel, and the date dialog in both forms,
 // rendered to PNG files in the build folder.
 #include "StaffTestSupport.h"
+#include "support/Screenshots.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -15,8 +16,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        m_folder = qEnvironmentVariable("MORVEX_BINARY_DIR") + u"/tests/staff/gui/screens"_s;
-        QVERIFY(QDir().mkpath(m_folder));
+        m_folder = screensFolder(u"staff"_s);
+        QVERIFY(!m_folder.isEmpty());
         QVERIFY(m_server.create(60));
         QVERIFY(m_server.start());
     }
@@ -51,13 +52,7 @@ private Q_SLOTS:
     }
 
 private:
-    void save(QWidget *widget, const QString &file)
-    {
-        QTest::qWait(200); // let the last repaint through
-        const QString path = m_folder + u'/' + file;
-        QVERIFY(widget->grab().toImage().save(path));
-        qInfo("wrote %s", qPrintable(path));
-    }
+    void save(QWidget *widget, const QString &file) { QVERIFY(saveScreenshot(widget, m_folder, file)); }
 
     ReferenceServer m_server;
     QString m_folder;
