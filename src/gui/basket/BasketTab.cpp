@@ -291,17 +291,12 @@ bool BasketTab::positionOnFocusedLine()
     return m_sepet.locate(u"SIRANO", key);
 }
 
-void BasketTab::missingWindow(const QString &window)
-{
-    showError(shell().messages(), baskettexts::missingWindow(window));
-}
-
 void BasketTab::changeLine()
 {
     if (!positionOnFocusedLine())
         return;
     if (!m_windows.editBasketLine) {
-        missingWindow(baskettexts::stockDetailWindow());
+        showMissingWindow(shell().messages(), baskettexts::stockDetailWindow());
         return;
     }
     m_windows.editBasketLine(shell().mainWindow(), m_sepet);

@@ -94,7 +94,6 @@ private:
     bool positionOnFocusedLine();
     QString messageText() const;
     bool sendToServer(int teslim, int kargoTuru, int kargoFirma);
-    void missingWindow(const QString &window);
 
     RecordSet m_sepet;
     RecordSet m_kargo;

@@ -140,11 +140,7 @@ inline QString no()
     return u"Hayır"_s;
 }
 
-// Windows other screens provide; named in the error shown while one is missing.
-inline QString missingWindow(const QString &window)
-{
-    return window + u" penceresi bu sürümde henüz yok."_s;
-}
+// The stock detail window, as the basket's missing-window message names it.
 inline QString stockDetailWindow()
 {
     return u"Sepete Ekle"_s;

@@ -46,24 +46,6 @@ inline QString clearHint()
     return u"Temizle"_s;
 }
 
-// Windows that other parts of the program provide; named in the error shown while one is missing.
-inline QString missingWindow(const QString &window)
-{
-    return window + u" penceresi bu sürümde henüz yok."_s;
-}
-inline QString stockDetailWindow()
-{
-    return u"Sepete Ekle (Tstokayarinti)"_s;
-}
-inline QString orderBalancesWindow()
-{
-    return u"Sipariş Bakiyeleriniz (Tbakiyesiparisler)"_s;
-}
-inline QString itemOrdersWindow()
-{
-    return u"Sipariş Hareketleri (Ttumsiparisler)"_s;
-}
-
 inline QString newStockTabCaption()
 {
     return u"Yeni\r\nStoklar"_s;

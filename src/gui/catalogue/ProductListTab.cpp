@@ -72,7 +72,7 @@ void ProductListTab::openStockDetail()
     if (m_load->isRunning() || !positionOnFocusedItem(*m_grid, m_records))
         return;
     if (!m_windows.stockDetail) {
-        showError(shell().messages(), cataloguetexts::missingWindow(cataloguetexts::stockDetailWindow()));
+        showMissingWindow(shell().messages(), cataloguetexts::addToBasket());
         return;
     }
     m_windows.stockDetail(shell().mainWindow(), m_records, m_source);

@@ -228,18 +228,12 @@ bool StockTab::positionOnFocusedRow()
     return positionOnFocusedItem(*m_grid, m_stok);
 }
 
-bool StockTab::missing(const QString &window)
-{
-    showError(shell().messages(), cataloguetexts::missingWindow(window));
-    return false;
-}
-
 void StockTab::openStockDetail()
 {
     if (isSearching() || !positionOnFocusedRow())
         return;
     if (!m_windows.stockDetail) {
-        missing(cataloguetexts::stockDetailWindow());
+        showMissingWindow(shell().messages(), cataloguetexts::addToBasket());
         return;
     }
     m_windows.stockDetail(shell().mainWindow(), m_stok, detailprices::PriceSource::StockGrid);
@@ -248,7 +242,7 @@ void StockTab::openStockDetail()
 void StockTab::openOrderBalances()
 {
     if (!m_windows.orderBalances) {
-        missing(cataloguetexts::orderBalancesWindow());
+        showMissingWindow(shell().messages(), cataloguetexts::orderBalances());
         return;
     }
     m_windows.orderBalances(shell().mainWindow());
@@ -262,7 +256,7 @@ void StockTab::showItemOrders()
     if (!key.isValid())
         return;
     if (!m_windows.itemOrders) {
-        missing(cataloguetexts::itemOrdersWindow());
+        showMissingWindow(shell().messages(), cataloguetexts::showOrders());
         return;
     }
     m_windows.itemOrders(shell().mainWindow(), key.toInt());

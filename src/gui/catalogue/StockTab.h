@@ -68,7 +68,6 @@ private:
     QLineEdit *box() const;
     void finishSearch(bool succeeded);
     void emptyList();
-    bool missing(const QString &window);
 
     RecordSet m_stok;
     bool m_stokOpen = false; // a search has filled (or emptied) the set

@@ -1,5 +1,7 @@
 #include "gui/common/MessageBoxes.h"
 
+#include "gui/common/CommonTexts.h"
+
 using namespace Qt::StringLiterals;
 
 namespace morvex {
@@ -92,6 +94,11 @@ bool askYesNo(MessageBoxes &boxes, const QString &text)
 void showConnectionFailure(MessageBoxes &boxes)
 {
     showError(boxes, QString::fromUtf16(MessageTexts::connectionFailure));
+}
+
+void showMissingWindow(MessageBoxes &boxes, const QString &window)
+{
+    showError(boxes, commontexts::missingWindow(window));
 }
 
 } // namespace morvex

@@ -1,5 +1,7 @@
 #include "gui/common/ShellTab.h"
 
+#include "gui/common/CommonTexts.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -21,8 +23,7 @@ PlaceholderTab::PlaceholderTab(ShellContext &shell, MainTab id, QString caption,
     auto *layout = new QVBoxLayout(this);
     QString title = m_caption;
     title.replace(u"\r\n"_s, u" "_s);
-    auto *label = new QLabel(
-        title + u"\n\nBu b\u00f6l\u00fcm hen\u00fcz haz\u0131r de\u011fil (not built yet)."_s, this);
+    auto *label = new QLabel(title + u"\n\n"_s + commontexts::sectionNotReady(), this);
     label->setObjectName(u"placeholderLabel"_s);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(u"color: #6a7f99; font-size: 18px;"_s);

@@ -90,18 +90,4 @@ inline QString paymentNotSecure()
                           "Windows'u g\u00fcncelleyiniz");
 }
 
-// Windows that other parts of the program provide; named in the error shown while one is missing.
-inline QString missingWindow(const QString &window)
-{
-    return QStringLiteral("%1 penceresi bu s\u00fcr\u00fcmde hen\u00fcz yok.").arg(window);
-}
-inline QString accountRequestWindow()
-{
-    return QStringLiteral("Kullan\u0131c\u0131 kay\u0131t iste\u011fi (Tkullanicikayit)");
-}
-inline QString mailWindow()
-{
-    return QStringLiteral("Mail (Tmailform)");
-}
-
 } // namespace morvex::MainWindowTexts

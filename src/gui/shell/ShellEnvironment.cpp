@@ -1,22 +1,16 @@
 #include "gui/shell/ShellEnvironment.h"
 
-#include "core/files/UpdateRules.h"
 #include "core/local/ComputerIdentity.h"
 #include "core/local/HostInfo.h"
 #include "core/local/UserFolders.h"
-#include "gui/account/AccountWindows.h"
 #include "gui/common/MessageDialog.h"
-#include "gui/files/Tdosyaindir.h"
-#include "gui/messages/Tkullanicikayit.h"
-#include "gui/messages/Tmailform.h"
-#include "gui/staff/Tseccari.h"
+#include "gui/shell/CompositionRoot.h"
 
 #include <QDesktopServices>
 #include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -40,14 +34,6 @@ void ShellEnvironment::completeWithDefaults()
         openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     if (settingsPath.isEmpty())
         settingsPath = dataFolder() + u"/ayar.ini"_s;
-    if (!windows.customerSelection) {
-        windows.customerSelection = [](ShellContext &shell, QWidget *parent, bool) {
-            return runCustomerSelection(
-                shell, parent, [&shell](QWidget *owner, const TSonucBilgisi &session) {
-                    showAccountBalances(shell, owner, session);
-                });
-        };
-    }
     if (!local.computerIdentity)
         local.computerIdentity = [] { return computerIdentity(); };
     if (!local.computerName)
@@ -57,19 +43,7 @@ void ShellEnvironment::completeWithDefaults()
     if (!local.ipv4Address)
         local.ipv4Address = [] { return ipv4Address(); };
     files.completeWithDefaults();
-    if (!windows.programUpdate) {
-        const UpdateSettings update { update::setupUrl(webSiteHost), messages, exitProcess, files };
-        windows.programUpdate = [update](QWidget *parent, int version, DataSnapConnection &bagc) {
-            runProgramUpdate(parent, version, bagc, update);
-        };
-    }
-    const MessagesEnvironment mailWindows { messages, openerPause, local.computerIdentity };
-    if (!windows.mail)
-        windows.mail = std::bind_front(openMailWindow, mailWindows);
-    if (!windows.passwordChangeRequest)
-        windows.passwordChangeRequest = std::bind_front(openPasswordChangeRequest, mailWindows);
-    if (!windows.newAccountRequest)
-        windows.newAccountRequest = std::bind_front(openNewAccountRequest, mailWindows);
+    completeWindows(*this);
 }
 
 } // namespace morvex

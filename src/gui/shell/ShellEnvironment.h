@@ -32,8 +32,8 @@ struct LocalInfo
     std::function<QString()> ipv4Address;
 };
 
-// Windows that other parts of the program provide. An empty slot means the window is not part
-// of this build yet; the shell then says so in an error box and goes no further.
+// Windows that other parts of the program provide. The composition root (CompositionRoot.cpp)
+// fills every slot a test has left empty.
 struct ShellWindows
 {
     // Program update (Tdosyaindir): installs `version` and ends the process.
@@ -86,7 +86,8 @@ struct ShellEnvironment
     ShellWindows windows;
     CardPaymentSettings cardPayment;
 
-    // Fills every empty member with the application's real implementation.
+    // Fills every empty member with the application's real implementation; the windows come
+    // from the composition root.
     void completeWithDefaults();
 };
 

@@ -1,23 +1,14 @@
 #include "gui/shell/TForm1.h"
 
-#include "gui/account/AccountWindows.h"
-#include "gui/account/BalancesTab.h"
-#include "gui/account/OrdersTab.h"
-#include "gui/account/StatementTab.h"
 #include "gui/basket/BasketTab.h"
-#include "gui/catalogue/GenuinePricesTab.h"
-#include "gui/catalogue/ProductListTab.h"
-#include "gui/catalogue/StockDetail.h"
 #include "gui/catalogue/StockTab.h"
 #include "gui/common/BackgroundLoad.h"
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/ShellIcons.h"
 #include "gui/common/StatusLegend.h"
-#include "gui/files/FilesTab.h"
-#include "gui/shell/AnnouncementsTab.h"
 #include "gui/shell/BadgeTabWidget.h"
-#include "gui/shell/CardPaymentTab.h"
+#include "gui/shell/CompositionRoot.h"
 #include "gui/shell/MainWindowTexts.h"
 #include "gui/shell/StartupNotices.h"
 #include "gui/shell/Ticker.h"
@@ -212,60 +203,24 @@ QWidget *TForm1::buildTickerPanel()
 
 void TForm1::buildTabs()
 {
-    QWidget *host = m_tabs;
-    const std::array<ShellTab *, kMainTabCount> pages = {
-        new StockTab(*this, host),
-        new BasketTab(*this, host),
-        new OrdersTab(*this, host),
-        new StatementTab(*this, host),
-        new NewStockTab(*this, host),
-        new CampaignTab(*this, host),
-        new AnnouncementsTab(*this, host),
-        new BalancesTab(*this, host),
-        new GenuinePricesTab(*this, host),
-        new FilesTab(*this, m_env.files, host),
-        new CardPaymentTab(*this, m_env.cardPayment, host),
-    };
+    const std::array<ShellTab *, kMainTabCount> pages = makeMainTabs(*this, m_env, m_tabs);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         Q_ASSERT(static_cast<std::size_t>(pages[i]->id()) == i);
         m_pages[i] = pages[i];
         m_tabs->addTab(pages[i], pages[i]->caption(), ShellIcons::tabIcon(pages[i]->id()));
     }
     connect(m_tabs, &BadgeTabWidget::currentChanged, this, &TForm1::tabChanged);
-
-    // The stock detail window, from the three catalogue grids and for a basket line; the
-    // account windows the stock list opens.
-    CatalogueWindows catalogue;
-    catalogue.orderBalances = [this](QWidget *parent) { showOrderBalances(*this, parent); };
-    catalogue.itemOrders = [this](QWidget *parent, int stokno) { showOrderMovements(*this, parent, stokno); };
-    catalogue.stockDetail = [this](QWidget *parent, RecordSet &set, detailprices::PriceSource source) {
-        stockdetail::openForCatalogueRow(*this, parent, set, source);
-    };
-    stockTab()->setWindows(catalogue);
-    for (MainTab list : { MainTab::YeniStoklar, MainTab::Kampanyali })
-        static_cast<ProductListTab *>(tab(list))->setWindows(catalogue);
-    basketTab()->setWindows({ [this](QWidget *parent, RecordSet &sepet) {
-        stockdetail::openForBasketLine(*this, parent, sepet);
-    } });
 }
 
 void TForm1::buildGeneralMenu()
 {
     m_generalMenu = new QMenu(this);
     m_generalMenu->setObjectName(u"generalMenu"_s);
-    m_generalMenu->addAction(MainWindowTexts::mail(), this, [this] {
-        if (m_env.windows.mail)
-            m_env.windows.mail(this, m_sbilgi, m_bagc);
-        else
-            missing(MainWindowTexts::mailWindow());
-    });
+    m_generalMenu->addAction(
+        MainWindowTexts::mail(), this, [this] { m_env.windows.mail(this, m_sbilgi, m_bagc); });
     m_generalMenu->addSeparator();
-    m_generalMenu->addAction(MainWindowTexts::passwordRequest(), this, [this] {
-        if (m_env.windows.passwordChangeRequest)
-            m_env.windows.passwordChangeRequest(this, m_sbilgi, m_bagc);
-        else
-            missing(MainWindowTexts::accountRequestWindow());
-    });
+    m_generalMenu->addAction(MainWindowTexts::passwordRequest(), this,
+        [this] { m_env.windows.passwordChangeRequest(this, m_sbilgi, m_bagc); });
     m_generalMenu->addSeparator();
     m_generalMenu->addAction(m_env.webSiteHost, this, [this] {
         m_env.openUrl(m_env.webSiteUrl);
@@ -441,23 +396,15 @@ void TForm1::otherCustomer()
     m_araedit->setFocus();
 }
 
-bool TForm1::missing(const QString &window)
-{
-    showError(*m_env.messages, MainWindowTexts::missingWindow(window));
-    return false;
-}
-
+// The window slots are never empty here: the composition root fills what a test left empty.
 bool TForm1::openProgramUpdate(QWidget *parent, int version)
 {
-    // Always there: the environment's defaults provide the update window.
     m_env.windows.programUpdate(parent, version, m_bagc);
     return true;
 }
 
 bool TForm1::openNewAccountRequest(QWidget *parent)
 {
-    if (!m_env.windows.newAccountRequest)
-        return missing(MainWindowTexts::accountRequestWindow());
     m_env.windows.newAccountRequest(parent, m_sbilgi, m_bagc);
     return true;
 }

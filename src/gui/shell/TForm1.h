@@ -121,7 +121,6 @@ private:
     void tabChanged(int index, int previous);
     void otherCustomer();
     void clearSearch();
-    bool missing(const QString &window);
 
     ShellEnvironment m_env;
     Theme m_theme = Theme::Standard;

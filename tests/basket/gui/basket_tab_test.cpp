@@ -217,8 +217,7 @@ private Q_SLOTS:
         QVERIFY(basket()->grid()->focusRow(2));
         basket()->setWindows({}); // the main window fills the slot with the real window
         basket()->changeLine();
-        QCOMPARE(m_ui->boxes.texts(),
-            QStringList { baskettexts::missingWindow(baskettexts::stockDetailWindow()) });
+        QCOMPARE(m_ui->boxes.texts(), QStringList { u"\"Sepete Ekle\" penceresi bu sürümde henüz yok."_s });
         QCOMPARE(m_ui->boxes.shown.front().kind, MessageKind::Error);
 
         RecordSet &sepet = basket()->sepet();
