@@ -8,9 +8,9 @@
 #include "gui/common/BackgroundLoad.h"
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/RemoteCalls.h"
-#include "gui/common/SearchBoxValidator.h"
 #include "gui/common/ShellContext.h"
 #include "gui/common/ShellIcons.h"
+#include "gui/common/UpperCaseValidator.h"
 #include "gui/grid/DataGrid.h"
 
 #include <QHBoxLayout>
@@ -29,7 +29,7 @@ GenuinePricesTab::GenuinePricesTab(ShellContext &shell, QWidget *parent)
     setObjectName(u"genuinePricesTab"_s);
     m_orvexedit = new QLineEdit(this);
     m_orvexedit->setObjectName(u"orvexedit"_s);
-    m_orvexedit->setValidator(new SearchBoxValidator(SearchBoxValidator::Mode::UpperCaseOnly, m_orvexedit));
+    m_orvexedit->setValidator(new UpperCaseValidator(UpperCaseValidator::Mode::UpperCaseOnly, m_orvexedit));
     QFont big = m_orvexedit->font();
     big.setPixelSize(20);
     m_orvexedit->setFont(big);

@@ -11,8 +11,8 @@
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/RemoteCalls.h"
-#include "gui/common/SearchBoxValidator.h"
 #include "gui/common/ShellContext.h"
+#include "gui/common/UpperCaseValidator.h"
 #include "gui/grid/DataGrid.h"
 
 #include <QLineEdit>
@@ -73,8 +73,10 @@ StockTab::StockTab(ShellContext &shell, QWidget *parent)
     layout->addWidget(m_grid);
 
     // The box is the main window's; the letter mapping and its upper case are this tab's rules.
-    if (QLineEdit *araedit = box())
-        araedit->setValidator(new SearchBoxValidator(SearchBoxValidator::Mode::StockSearch, araedit));
+    if (QLineEdit *araedit = box()) {
+        m_boxRules = new UpperCaseValidator(UpperCaseValidator::Mode::StockSearch, araedit);
+        araedit->setValidator(m_boxRules);
+    }
 
     m_view = std::make_unique<StockGridLoadView>(m_grid, &m_stok);
     m_load = std::make_unique<BackgroundLoad>(shell.messages());
@@ -140,7 +142,9 @@ void StockTab::searchFor(const QString &text)
     QLineEdit *araedit = box();
     if (isSearching() || !araedit || !araedit->isEnabled())
         return;
-    araedit->setText(SearchBoxValidator(SearchBoxValidator::Mode::StockSearch).boxText(text));
+    // The mapping is for what the user enters: another screen's text is searched as given.
+    m_boxRules->setGivenText(text);
+    araedit->setText(text);
     shell().runSearchAction();
 }
 

@@ -14,6 +14,7 @@ namespace morvex {
 class BackgroundLoad;
 class DataGrid;
 class StockGridLoadView;
+class UpperCaseValidator;
 
 // Tab "Stok Listesi": the stock search and its results. The search bar above the tabs
 // (`araedit`, "Ara", "Temizle") belongs to the main window, which passes its actions here.
@@ -38,8 +39,9 @@ public:
     virtual void startSearch();
     // "Temizle": empties the list, its filters, the box and the badge. Nothing while a search runs.
     virtual void clearSearch();
-    // For other screens: puts `text` into the search box and runs the search button's action.
-    // Nothing happens while a search runs.
+    // ShellContext::searchStockFor: puts `text` into the search box exactly as given (no upper
+    // case, no letter mapping) and runs the search button's action. Nothing happens while a
+    // search runs.
     void searchFor(const QString &text);
     bool isSearching() const;
 
@@ -74,6 +76,7 @@ private:
     bool m_discardResult = false;
     DataGrid *m_grid = nullptr;
     QMenu *m_popstok = nullptr;
+    UpperCaseValidator *m_boxRules = nullptr; // owned by the box
     CatalogueWindows m_windows;
     std::unique_ptr<StockGridLoadView> m_view;
     // Declared last: its destructor waits for a running worker, which fills m_stok.

@@ -60,6 +60,10 @@ public:
     // The search bar: the box `araedit`, and the action of its "Ara" button.
     virtual QLineEdit *searchBox() = 0;
     virtual void runSearchAction() = 0;
+    // Another screen's stock search (an announcement's or an advertisement's target): `text` goes
+    // into the search box exactly as given and the search button's action runs. Nothing happens
+    // while a stock search runs.
+    virtual void searchStockFor(const QString &text) = 0;
 
     // The basket `sepet` as the basket tab last loaded it (its current row is the callers' to
     // position), whether it was ever loaded, and the basket load itself: synchronous, reporting

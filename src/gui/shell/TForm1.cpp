@@ -378,6 +378,11 @@ void TForm1::runSearchAction()
         stockTab()->startSearch();
 }
 
+void TForm1::searchStockFor(const QString &text)
+{
+    stockTab()->searchFor(text);
+}
+
 void TForm1::clearSearch()
 {
     if (m_araedit->isEnabled())

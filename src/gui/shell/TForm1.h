@@ -93,6 +93,7 @@ public:
     BusyIndicator *busyIndicator(BusySlot slot) override;
     QLineEdit *searchBox() override { return m_araedit; }
     void runSearchAction() override;
+    void searchStockFor(const QString &text) override;
     RecordSet &basketLines() override;
     bool basketEverLoaded() const override;
     bool reloadBasket() override;

@@ -8,9 +8,9 @@
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/RemoteCalls.h"
-#include "gui/common/SearchBoxValidator.h"
 #include "gui/common/ShellContext.h"
 #include "gui/common/ShellIcons.h"
+#include "gui/common/UpperCaseValidator.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/staff/AccountListColumns.h"
 #include "gui/staff/StaffTexts.h"
@@ -76,7 +76,7 @@ Tseccari::Tseccari(ShellContext &shell, QWidget *parent)
     layout->addWidget(buildButtons());
     m_araedit = new QLineEdit(this);
     m_araedit->setObjectName(u"araedit"_s);
-    m_araedit->setValidator(new SearchBoxValidator(SearchBoxValidator::Mode::UpperCaseOnly, m_araedit));
+    m_araedit->setValidator(new UpperCaseValidator(UpperCaseValidator::Mode::UpperCaseOnly, m_araedit));
     QFont big = m_araedit->font();
     big.setPixelSize(20);
     m_araedit->setFont(big);

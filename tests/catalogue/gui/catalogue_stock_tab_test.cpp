@@ -6,11 +6,15 @@
 #include "gui/catalogue/StockColumns.h"
 #include "gui/common/BackgroundLoad.h"
 #include "gui/common/BusyIndicator.h"
+#include "gui/grid/ColumnChooser.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/grid/RecordSetModel.h"
 #include "gui/shell/BadgeTabWidget.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QStyle>
 #include <QTableView>
@@ -284,14 +288,32 @@ private Q_SLOTS:
         QCOMPARE(m_ui->window->tabBadge(MainTab::StokListesi), 0);
     }
 
+    // Another screen's text is searched as given: the letter mapping and the upper case are for
+    // what the user enters, and the user's later typing maps only the new letters.
     void otherScreensStartASearch()
     {
         QSignalSpy finished(m_ui->stock(), &StockTab::searchFinished);
         m_ui->window->showTab(MainTab::OrjinalFiyatlar);
+        m_ui->window->searchStockFor(u"fiat şaft"_s);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(m_ui->araedit()->text(), u"fiat şaft"_s);
+        QCOMPARE(m_ui->window->currentTab(), MainTab::StokListesi);
+
+        QLineEdit *box = m_ui->araedit();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, u"ş"_s, Qt::NoModifier);
+        QCOMPARE(box->text(), u"fiat şaftS"_s);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, u"ö"_s, Qt::NoModifier);
+        QCOMPARE(box->text(), u"Ofiat şaftS"_s);
+        QGuiApplication::clipboard()->setText(u"çiğ"_s);
+        box->paste();
+        QCOMPARE(box->text(), u"OCIGfiat şaftS"_s);
+
+        finished.clear();
         m_ui->stock()->searchFor(u"fiat"_s);
         QVERIFY(finished.wait(60000));
-        QCOMPARE(m_ui->araedit()->text(), u"FIAT"_s);
-        QCOMPARE(m_ui->window->currentTab(), MainTab::StokListesi);
+        QCOMPARE(box->text(), u"fiat"_s);
         QVERIFY(m_ui->stock()->stok().rowCount() > 0);
     }
 
@@ -445,6 +467,20 @@ private Q_SLOTS:
         QCOMPARE(header(u"KDV"_s), u"KDV"_s); // no caption: the field name
         QCOMPARE(header(u"PKOD"_s), QString());
         QCOMPARE(grid->gridColumnCount(), 32);
+
+        // The column chooser lists the offered columns by their headers, Turkish letters and all.
+        ColumnChooser *chooser = m_ui->stock()->grid()->showColumnChooser();
+        QStringList listed;
+        QStringList offered;
+        for (int i = 0; i < chooser->list()->count(); ++i)
+            listed << chooser->list()->item(i)->text();
+        for (int column = 0; column < grid->gridColumnCount(); ++column) {
+            if (grid->isColumnOffered(column))
+                offered << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        }
+        QCOMPARE(listed, offered);
+        QVERIFY(listed.contains(u"Üretici Kod"_s) && listed.contains(u"Özel Kod"_s));
+        chooser->close();
     }
 
     // Last: it stops the server.
