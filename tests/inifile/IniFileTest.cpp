@@ -66,6 +66,24 @@ TEST_F(AyarIni, WritesUtf8KeyAsIsWithCrlfAndOwnerOnlyPermissions)
         << "temporary file left behind";
 }
 
+// "Beni hatırla" off keeps no password on the disk, also over a file that held one; the user
+// name and the check box are still written, and reading gives back only the check box.
+TEST_F(AyarIni, NotRememberedLeavesNoPassword)
+{
+    ASSERT_TRUE(writeRememberedLogin(path(), rememberedLogin(u"BAYI0"_s, u"1234"_s, true)));
+    ASSERT_TRUE(writeRememberedLogin(path(), rememberedLogin(u"BAYI0"_s, u"1234"_s, false)));
+
+    const QByteArray bytes = readAll(path());
+    EXPECT_TRUE(bytes.contains("isim=BAYI0\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("sifre=\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("hat\xC4\xB1rla=0\r\n")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("1234"));
+    const RememberedLogin back = readRememberedLogin(path());
+    EXPECT_FALSE(back.remember);
+    EXPECT_TRUE(back.userName.isEmpty());
+    EXPECT_TRUE(back.password.isEmpty());
+}
+
 // Files as other programs left them: the Windows client (cp1254), editors with a BOM or LF ends.
 TEST_F(AyarIni, ReadsEveryEncodingTheKeyAndTurkishLettersSurvive)
 {

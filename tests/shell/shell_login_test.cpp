@@ -149,9 +149,10 @@ private Q_SLOTS:
         }
         QCOMPARE(order, (QList<QWidget *> { f.adi(), f.vazgec(), f.hatirla(), f.sifre(), f.giris() }));
 
-        // Upper-case input, the Turkish way.
+        // Upper-case input by the language-neutral rules: "i" and "ı" both become "I", other
+        // Turkish letters keep their own upper case.
         type(f.adi(), u"bay\u0131 i\u015f"_s);
-        QCOMPARE(f.adi()->text(), u"BAYI \u0130\u015e"_s);
+        QCOMPARE(f.adi()->text(), u"BAYI I\u015e"_s);
     }
 
     void enterKeysCheckForEmptyBoxes()
@@ -247,6 +248,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saved");
 
         QTest::newRow("dealer") << QString() << u"BAYI0"_s << u"1234"_s << 1 << u"accepted"_s << true;
+        QTest::newRow("dealer typed in lower case")
+            << QString() << u"bayi0"_s << u"1234"_s << 1 << u"accepted"_s << true;
         QTest::newRow("wrong password") << QString() << u"BAYI0"_s << u"12345"_s << 1 << u"wrong"_s << false;
         QTest::newRow("blank before the name")
             << QString() << u" BAYI0"_s << u"1234"_s << 1 << u"wrong"_s << false;
@@ -289,7 +292,7 @@ private Q_SLOTS:
         if (outcome.startsWith(u"accepted"_s)) {
             QCOMPARE(l.form->result(), int(QDialog::Accepted));
             QVERIFY(l.t.boxes.shown.isEmpty());
-            QCOMPARE(l.bilgi.ADI(), adi);
+            QCOMPARE(l.bilgi.ADI(), adi.toUpper());
             QVERIFY(l.bilgi.CARINO() > 0);
             QCOMPARE(l.bilgi.Disip(), u"127.0.0.1"_s);
             QCOMPARE(l.bilgi.BILGISAYARID(), id);
@@ -324,25 +327,43 @@ private Q_SLOTS:
         if (saved) {
             IniFile ini;
             QVERIFY(ini.load(l.t.dir.filePath(u"ayar.ini"_s)));
-            QCOMPARE(ini.value(u"kullanici", u"isim"), adi);
+            QCOMPARE(ini.value(u"kullanici", u"isim"), adi.toUpper());
             QCOMPARE(ini.value(u"kullanici", u"sifre"), sifre);
             QCOMPARE(ini.value(u"kullanici", u"hat\u0131rla"), u"1"_s);
         }
     }
 
-    // "Beni hatırla" off: the credentials are still written, but next time only the check box
-    // comes back; with it on, both boxes are filled.
+    // "Beni hatırla" off: the user name and the check box are written and the password is not
+    // (an old file's password is emptied); next time only the check box comes back. With it on,
+    // all three are written and both boxes are filled.
     void rememberedCredentialsNextTime()
     {
         QTemporaryDir shared;
         const QString ayar = shared.filePath(u"ayar.ini"_s);
+        {
+            // Written by an earlier version, which kept the password whatever the check box said.
+            IniFile old;
+            old.setValue(u"kullanici", u"isim", u"BAYI0"_s);
+            old.setValue(u"kullanici", u"sifre", u"1234"_s);
+            old.setBool(u"kullanici", u"hat\u0131rla", false);
+            QVERIFY(old.save(ayar));
+        }
         for (const bool remember : { false, true }) {
             Login l;
             l.open(identityOf(DemoUser::Dealer), u"127.0.0.1"_s, m_server.portText(), ayar);
+            // Both times the file says "not remembered" (the old one, then the first login's).
+            QVERIFY(!l.form->hatirla()->isChecked());
+            QVERIFY(l.form->adi()->text().isEmpty() && l.form->sifre()->text().isEmpty());
             l.enter(u"BAYI0"_s, u"1234"_s);
             l.form->hatirla()->setChecked(remember);
             QVERIFY(l.attempt());
             QCOMPARE(l.form->result(), int(QDialog::Accepted));
+
+            IniFile written;
+            QVERIFY(written.load(ayar));
+            QCOMPARE(written.value(u"kullanici", u"isim"), u"BAYI0"_s);
+            QCOMPARE(written.value(u"kullanici", u"sifre"), remember ? u"1234"_s : QString());
+            QCOMPARE(written.value(u"kullanici", u"hat\u0131rla"), remember ? u"1"_s : u"0"_s);
 
             Login next;
             next.open(identityOf(DemoUser::Dealer), u"127.0.0.1"_s, m_server.portText(), ayar);

@@ -6,6 +6,11 @@
 
 namespace morvex {
 
+RememberedLogin rememberedLogin(const QString &userName, const QString &password, bool remember)
+{
+    return { userName, remember ? password : QString(), remember };
+}
+
 RememberedLogin readRememberedLogin(const QString &path)
 {
     RememberedLogin login;

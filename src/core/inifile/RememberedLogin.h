@@ -8,7 +8,7 @@ namespace morvex {
 struct RememberedLogin
 {
     QString userName; // isim: the user-name box as shown
-    QString password; // sifre: the password box as typed, in plain text
+    QString password; // sifre: the password box as typed, in plain text; empty unless remembered
     bool remember = true; // hatırla: whether the boxes are filled in next time
 };
 
@@ -18,6 +18,11 @@ inline constexpr char16_t userNameKey[] = u"isim";
 inline constexpr char16_t passwordKey[] = u"sifre";
 inline constexpr char16_t rememberKey[] = u"hat\u0131rla";
 } // namespace ayarIni
+
+// What a matching login leaves in ayar.ini: the user name and the check box always, the
+// password only when the user asked to be remembered (otherwise an empty `sifre`, so that no
+// password stays on the disk against the user's choice).
+RememberedLogin rememberedLogin(const QString &userName, const QString &password, bool remember);
 
 // What the login window puts into its boxes. A missing or unreadable file gives the defaults
 // (check box checked, boxes empty); with `hatırla` off only the check box is restored.

@@ -59,6 +59,7 @@ inline QString wrongCredentials()
     return QStringLiteral(
         "Kullan\u0131c\u0131 Ad\u0131 ve \u015eifre Hatal\u0131 L\u00fctfen Tekrar Deneyiniz !");
 }
+// %1: the settings file's path.
 inline QString notSaved()
 {
     return QStringLiteral("Giri\u015f bilgileri kaydedilemedi: %1");

@@ -9,6 +9,7 @@
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/RemoteCalls.h"
+#include "gui/common/UpperCaseValidator.h"
 #include "gui/shell/LoginPicture.h"
 #include "gui/shell/LoginTexts.h"
 
@@ -18,29 +19,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QValidator>
 
 using namespace Qt::StringLiterals;
 
 namespace morvex {
 
 namespace {
-
-// Both boxes hold upper case only, the Turkish way (i becomes İ, ı becomes I).
-class UpperCaseValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(input);
-        return Acceptable;
-    }
-};
 
 bool isEnter(const QEvent *event)
 {
@@ -88,7 +75,9 @@ Tgirisform::Tgirisform(DataSnapConnection &bagim, TSonucBilgisi &Bilgim, LoginHo
     m_sifre->setObjectName(u"sifre"_s);
     m_sifre->setEchoMode(QLineEdit::Password);
     for (QLineEdit *box : { m_adi, m_sifre }) {
-        box->setValidator(new UpperCaseValidator(box));
+        // Upper case as every upper-case box of the program: "i" becomes "I" whatever the
+        // language, so "bayi0" typed is the demo user BAYI0.
+        box->setValidator(new UpperCaseValidator(UpperCaseValidator::Mode::UpperCaseOnly, box));
         box->installEventFilter(this);
     }
     m_sifre->setStyleSheet(u"lineedit-password-character: 42;"_s);
@@ -288,12 +277,11 @@ void Tgirisform::decide(const Fetch &fetch)
         return;
     }
 
-    // Remembered whether or not "Beni hatırla" is checked: the box only decides whether the
-    // boxes are filled in next time.
-    QString error;
+    // Written at every matching login; the password only when "Beni hatırla" is checked, so
+    // that a user who asked not to be remembered leaves no password on the disk.
     if (!writeRememberedLogin(
-            m_env.settingsPath, { m_adi->text(), m_sifre->text(), m_hatirla->isChecked() }, &error))
-        showWarning(*m_env.messages, LoginTexts::notSaved().arg(error));
+            m_env.settingsPath, rememberedLogin(m_adi->text(), m_sifre->text(), m_hatirla->isChecked())))
+        showWarning(*m_env.messages, LoginTexts::notSaved().arg(m_env.settingsPath));
 
     if (m_Bilgim.AKTIF() != 1) {
         showWarning(*m_env.messages, LoginTexts::wrongCredentials());
