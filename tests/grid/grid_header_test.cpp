@@ -158,21 +158,21 @@ void GridHeaderTest::captionLines_data()
         << u"KDV Dahil Fiyat"_s << u"KDV Dahil"_s << 2 << 2 << QStringList { u"KDV Dahil"_s, u"Fiyat"_s };
     QTest::newRow("blanks collapse") << u"  İndirim   Oran "_s << u"İndirim"_s << 1 << 2
                                      << QStringList { u"İndirim"_s, u"Oran"_s };
-    QTest::newRow("a long word splits near the middle")
-        << u"Durum"_s << u"Duru"_s << 0 << 2 << QStringList { u"Dur"_s, u"um"_s };
-    QTest::newRow("a long word fills the line, the rest elided")
-        << u"ALINANSIPARIS"_s << u"ALINA"_s << 0 << 2 << QStringList { u"ALINA"_s, u"NSI…"_s };
+    QTest::newRow("one word is elided, never split")
+        << u"Durum"_s << u"Duru"_s << 0 << 2 << QStringList { u"Du…"_s };
+    QTest::newRow("a field name is elided, never split")
+        << u"ALINANSIPARIS"_s << u"ALINA"_s << 0 << 2 << QStringList { u"ALI…"_s };
     QTest::newRow("a word too long for its line is elided")
         << u"İndirim Oran"_s << u"İndi…"_s << 1 << 2 << QStringList { u"İndi…"_s, u"Oran"_s };
     QTest::newRow("three lines' worth, the last elided")
         << u"Son Sipariş Tarihi ve Saati"_s << u"Son Sipariş"_s << 1 << 2
         << QStringList { u"Son Sipariş"_s, u"Tarihi ve …"_s };
     QTest::newRow("nothing but the ellipsis left for the second line")
-        << u"Kampanyalı"_s << u"K…"_s << 1 << 2 << QStringList { u"K…"_s };
+        << u"i WWW"_s << u"i…"_s << 1 << 2 << QStringList { u"i…"_s };
     QTest::newRow("too narrow to end the first line in the ellipsis")
-        << u"Kampanyalı"_s << u"Ka"_s << 1 << 2 << QStringList { u"Ka"_s, u"…"_s };
-    QTest::newRow("a long word in a narrow section")
-        << u"Kampanyalı"_s << u"Ka…"_s << 0 << 2 << QStringList { u"Kam"_s, u"pa…"_s };
+        << u"Ad WWWW"_s << u"Ad"_s << 1 << 2 << QStringList { u"Ad"_s, u"…"_s };
+    QTest::newRow("one word in a narrow section")
+        << u"Kampanyalı"_s << u"Ka…"_s << 2 << 2 << QStringList { u"Ka…"_s };
     QTest::newRow("a one-letter last word")
         << u"Vitamin A"_s << u"Vitamin"_s << 0 << 2 << QStringList { u"Vitamin"_s, u"A"_s };
     QTest::newRow("one line only") << u"KDV Dahil Fiyat"_s << u"KDV Dahil"_s << 2 << 1

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void wideScreenRuleFitsContentOnSmallScreens();
     void stretchFillsTheViewport();
     void chooserListsOnlyOfferedColumns();
+    void cutOffCellsShowTheirWholeText();
     void footerCountsSumsAndCustomValues();
     void footerOfAStatement();
     void headerFilterDropDown();
@@ -248,6 +250,27 @@ void GridWidgetTest::chooserListsOnlyOfferedColumns()
     f.grid.setColumnShown(f.col("SIRANO"), true);
     QVERIFY(f.grid.isColumnShown(f.col("SIRANO")));
     QVERIFY(!listed().contains(u"Sıra"_s));
+}
+
+// A text or number cell too narrow for its text shows the whole text as a tool tip; a cell that
+// shows all of it has none, and a multi-line cell keeps its own.
+void GridWidgetTest::cutOffCellsShowTheirWholeText()
+{
+    Fixture f;
+    f.grid.setColumnWidth(f.col("BARKOD"), 200);
+    f.grid.setColumnWidth(f.col("ADI"), 60);
+    f.grid.setColumnWidth(f.col("FIYAT"), 40);
+    QTableView *view = f.grid.view();
+    const auto tipAt = [&](int row, const char *field) {
+        const QRect cell = view->visualRect(f.shown(row, field));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(0, "BARKOD"), QString());
+    QCOMPARE(tipAt(0, "ADI"), u"Şanzıman Yağı 75W-90"_s);
+    QCOMPARE(tipAt(3, "FIYAT"), u"1.000.000,00"_s);
+    QCOMPARE(tipAt(0, "NOTLAR"), u"İlk satır\nİkinci satır"_s);
 }
 
 void GridWidgetTest::footerCountsSumsAndCustomValues()

@@ -3,9 +3,12 @@
 #include "gui/grid/GridIcons.h"
 #include "gui/grid/RecordSetModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace morvex {
 
@@ -59,6 +62,36 @@ QRect GridDelegate::buttonRect(const QRect &cell)
 {
     const int margin = std::min(6, std::max(0, (cell.height() - 20) / 2));
     return cell.adjusted(4, margin, -4, -margin);
+}
+
+QString GridDelegate::cutOffText(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const ColumnKind kind = kindOf(index);
+    if (kind != ColumnKind::Text && kind != ColumnKind::Number)
+        return {};
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    // The style draws the text inside this rectangle, less a margin on either side.
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    if (opt.fontMetrics.horizontalAdvance(opt.text) <= textRect.width() - 2 * margin)
+        return {};
+    return opt.text;
+}
+
+bool GridDelegate::helpEvent(
+    QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && !index.data(Qt::ToolTipRole).isValid()) {
+        const QString whole = cutOffText(option, index);
+        if (!whole.isEmpty()) {
+            QToolTip::showText(event->globalPos(), whole, view ? view->viewport() : nullptr, option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QString GridDelegate::buttonText(int column) const

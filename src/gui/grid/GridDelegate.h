@@ -32,6 +32,11 @@ public:
     }
 
     static QRect buttonRect(const QRect &cell);
+    // The whole text of a text or number cell too narrow to show it; empty when it fits.
+    QString cutOffText(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // A cut-off cell shows its whole text as a tool tip.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
 
 Q_SIGNALS:
     void buttonClicked(const QModelIndex &index);

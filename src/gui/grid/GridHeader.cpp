@@ -4,10 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionHeader>
-#include <QTextBoundaryFinder>
-
-#include <limits>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -95,61 +91,12 @@ QStringList GridHeader::captionLines(const QString &caption, const QFont &font, 
     };
     if (maxLines <= 1 || fits(text))
         return { elided(text) };
-    // Lines are gathered whole and elided at the end. The last line takes the rest; when nothing
-    // but the ellipsis would be left of it, the line before ends in the ellipsis instead, if that
-    // still keeps a letter.
-    const auto endLines = [&](QStringList lines, const QString &rest, const QString &joint) {
-        const auto bare = [](const QString &line) { return line.isEmpty() || line == u"\u2026"_s; };
-        if (!rest.isEmpty()) {
-            if (!lines.isEmpty() && bare(elided(rest)) && !bare(elided(lines.back() + joint + rest)))
-                lines.back() += joint + rest;
-            else
-                lines << rest;
-        }
-        for (QString &line : lines)
-            line = elided(line);
-        return lines;
-    };
-
-    QStringList lines;
+    // Lines hold whole words, never part of one ("Kampanyalı" is elided in a narrow section, not
+    // split): a word too long for a line of its own is elided there. The last line takes the
+    // rest; when nothing but the ellipsis would be left of it, the line before ends in the
+    // ellipsis instead, if that still keeps a letter.
     const QStringList words = text.split(u' ');
-    if (words.size() == 1) {
-        // One long word ("Kampanyalı", a field name): split it at a character boundary rather
-        // than show three letters and an ellipsis. When the rest fits on the next line, cut near
-        // the middle ("Dur" "um", not "Duru" "m"); otherwise fill the line and elide the rest.
-        QString rest = text;
-        while (lines.size() < maxLines - 1 && !fits(rest)) {
-            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, rest);
-            std::vector<qsizetype> cuts;
-            for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next < rest.size();
-                 next = graphemes.toNextBoundary()) {
-                if (!fits(rest.left(next)))
-                    break;
-                cuts.push_back(next);
-            }
-            if (cuts.empty())
-                break;
-            qsizetype cut = cuts.back();
-            const bool lastSplit = lines.size() == maxLines - 2;
-            if (lastSplit && fits(rest.mid(cut))) {
-                int best = std::numeric_limits<int>::max();
-                for (qsizetype c : cuts) {
-                    const int right = metrics.horizontalAdvance(rest.mid(c));
-                    const int wider = std::max(metrics.horizontalAdvance(rest.left(c)), right);
-                    if (right <= width && wider < best) {
-                        best = wider;
-                        cut = c;
-                    }
-                }
-            }
-            lines << rest.left(cut);
-            rest = rest.mid(cut);
-        }
-        return endLines(lines, rest, QString());
-    }
-
-    // Several words: fill each line with whole words; a word too long for a line of its own is
-    // elided there, and whatever is left after the last line is elided into it.
+    QStringList lines;
     qsizetype word = 0;
     while (word < words.size() && lines.size() < maxLines - 1) {
         QString line = words[word++];
@@ -157,7 +104,17 @@ QStringList GridHeader::captionLines(const QString &caption, const QFont &font, 
             line += u' ' + words[word++];
         lines << line;
     }
-    return endLines(lines, words.mid(word).join(u' '), u" "_s);
+    const QString rest = words.mid(word).join(u' ');
+    const auto bare = [](const QString &line) { return line.isEmpty() || line == u"\u2026"_s; };
+    if (!rest.isEmpty()) {
+        if (bare(elided(rest)) && !bare(elided(lines.back() + u' ' + rest)))
+            lines.back() += u' ' + rest;
+        else
+            lines << rest;
+    }
+    for (QString &line : lines)
+        line = elided(line);
+    return lines;
 }
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const

@@ -11,8 +11,8 @@ namespace morvex {
 // The column header: captions, the sort arrow and, when filters are on, a drop-down button at
 // the right of a section. The button shows while the mouse is over the section, while its
 // drop-down is open and, filled, for as long as the column has a filter; otherwise the caption
-// has the whole section. A caption too wide for one line takes two when the header is high
-// enough, and every section's tool tip gives the full caption.
+// has the whole section. A caption of several words too wide for one line takes two when the
+// header is high enough, and every section's tool tip gives the full caption.
 class GridHeader : public QHeaderView
 {
     Q_OBJECT
@@ -39,8 +39,8 @@ public:
     int hoveredSection() const;
 
     // The lines a caption is drawn in: at most maxLines, each no wider than width. Words go to
-    // the next line; a single word too long for a line is split inside, and what still does not
-    // fit is elided on the last line.
+    // the next line whole; a word too long for its line is elided, never broken, and what still
+    // does not fit is elided on the last line.
     static QStringList captionLines(const QString &caption, const QFont &font, int width, int maxLines);
 
 Q_SIGNALS:
