@@ -1,10 +1,12 @@
-// Renders the login window and the main window (as a dealer, as staff and in the winter theme)
-// against the reference server to PNG files, for a look at what a dealer sees.
+// Renders the login window (typed in lower case) and the main window (as a dealer, as staff, in
+// the winter theme, and the stock grid's headers at 1248 pixels) against the reference server to
+// PNG files, for a look at what a dealer sees.
 //   shell-screens <output folder>
 #include "ShellTestSupport.h"
 
 #include "core/records/TSonucBilgisi.h"
 #include "gui/catalogue/StockTab.h"
+#include "gui/grid/DataGrid.h"
 #include "gui/shell/TForm1.h"
 
 #include <QApplication>
@@ -27,9 +29,17 @@ bool save(QWidget *w, const QString &path)
     return ok;
 }
 
-// Logs in through the real login window, then shows the main window at a laptop's size.
+// Types one character at a time, as a user does (the boxes' upper case applies to typing).
+void type(QWidget *box, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Logs in through the real login window, the user name typed in lower case, then shows the main
+// window at `width` by 768 pixels. With `gridPath`, the stock grid (headers first) is saved alone.
 bool mainWindowScreen(ReferenceServer &server, const QString &identity, const QString &user, QDate day,
-    const QString &search, const QString &path)
+    const QString &search, const QString &path, int width = 1366, const QString &gridPath = {})
 {
     TestEnvironment t;
     t.identity = identity;
@@ -38,13 +48,13 @@ bool mainWindowScreen(ReferenceServer &server, const QString &identity, const QS
         auto *login = qobject_cast<Tgirisform *>(QApplication::activeModalWidget());
         if (!login)
             return;
-        login->adi()->setText(user);
-        login->sifre()->setText(u"1234"_s);
+        type(login->adi(), user.toLower());
+        type(login->sifre(), u"1234"_s);
         login->giris()->click();
     });
     if (!w.startUp())
         return false;
-    w.resize(1366, 768);
+    w.resize(width, 768);
     w.show();
     w.setTabBadge(MainTab::Sepet, 3);
     w.setTabBadge(MainTab::Duyurular, 2);
@@ -54,7 +64,10 @@ bool mainWindowScreen(ReferenceServer &server, const QString &identity, const QS
         done.wait(20000);
     }
     QTest::qWait(200);
-    return save(&w, path);
+    bool ok = save(&w, path);
+    if (!gridPath.isEmpty())
+        ok &= save(w.stockTab()->grid(), gridPath);
+    return ok;
 }
 
 } // namespace
@@ -80,8 +93,8 @@ int main(int argc, char *argv[])
         TForm1 host(t.make());
         Tgirisform login(bagc, bilgi, host, t.make());
         login.show();
-        login.adi()->setText(u"BAYI0"_s);
-        login.sifre()->setText(u"1234"_s);
+        type(login.adi(), u"bayi0"_s);
+        type(login.sifre(), u"1234"_s);
         ok &= save(&login, out + u"/login.png"_s);
     }
     ok &= mainWindowScreen(server, identityOf(DemoUser::Dealer), u"BAYI0"_s, QDate(2026, 6, 15), u"FREN"_s,
@@ -90,5 +103,9 @@ int main(int argc, char *argv[])
         server, u"KIMLIK-BOLGE"_s, u"BOLGE"_s, QDate(2026, 6, 15), u"FREN"_s, out + u"/main-staff.png"_s);
     ok &= mainWindowScreen(server, identityOf(DemoUser::Dealer), u"BAYI0"_s, QDate(2026, 12, 28), QString(),
         out + u"/main-winter.png"_s);
+    ok &= mainWindowScreen(server, identityOf(DemoUser::Dealer), u"BAYI0"_s, QDate(2026, 6, 15), u"FREN"_s,
+        out + u"/main-dealer-1248.png"_s, 1248, out + u"/stock-grid-dealer-1248.png"_s);
+    ok &= mainWindowScreen(server, u"KIMLIK-BOLGE"_s, u"BOLGE"_s, QDate(2026, 6, 15), u"FREN"_s,
+        out + u"/main-staff-1248.png"_s, 1248, out + u"/stock-grid-staff-1248.png"_s);
     return ok ? 0 : 1;
 }
