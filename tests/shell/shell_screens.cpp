@@ -6,6 +6,7 @@
 
 #include "core/records/TSonucBilgisi.h"
 #include "gui/catalogue/StockTab.h"
+#include "gui/grid/ColumnChooser.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/shell/TForm1.h"
 
@@ -65,8 +66,13 @@ bool mainWindowScreen(ReferenceServer &server, const QString &identity, const QS
     }
     QTest::qWait(200);
     bool ok = save(&w, path);
-    if (!gridPath.isEmpty())
+    if (!gridPath.isEmpty()) {
         ok &= save(w.stockTab()->grid(), gridPath);
+        // The column chooser beside it lists the same captions as the headers.
+        ColumnChooser *chooser = w.stockTab()->grid()->showColumnChooser();
+        ok &= save(chooser, QString(gridPath).replace(u".png"_s, u"-chooser.png"_s));
+        chooser->close();
+    }
     return ok;
 }
 

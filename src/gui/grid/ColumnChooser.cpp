@@ -8,6 +8,12 @@
 
 namespace morvex {
 
+void setGridListLook(QListWidget *list, const QFont &gridFont)
+{
+    list->setFont(gridFont);
+    list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 3px 2px; }"));
+}
+
 ColumnChooser::ColumnChooser(DataGrid *grid)
     : QDialog(grid, Qt::Tool)
     , m_grid(grid)
@@ -18,7 +24,9 @@ ColumnChooser::ColumnChooser(DataGrid *grid)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_list);
-    resize(220, 320);
+    setFont(grid->font());
+    setGridListLook(m_list, grid->font());
+    resize(240, 460);
     connect(m_list, &QListWidget::itemChanged, this, &ColumnChooser::itemChanged);
     connect(grid, &DataGrid::columnsChanged, this, &ColumnChooser::refresh);
     refresh();
@@ -34,7 +42,8 @@ void ColumnChooser::refresh()
         if (!m_grid->isColumnOffered(column))
             continue;
         const GridColumn &spec = m_grid->gridColumn(column);
-        auto *item = new QListWidgetItem(spec.caption.isEmpty() ? spec.field : spec.caption, m_list);
+        auto *item
+            = new QListWidgetItem(spec.headerText().isEmpty() ? spec.field : spec.headerText(), m_list);
         item->setData(Qt::UserRole, column);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(m_grid->isColumnShown(column) ? Qt::Checked : Qt::Unchecked);

@@ -503,6 +503,7 @@ QWidget *DataGrid::showFilterPopup(int column)
     auto *popup = new QListWidget(this);
     popup->setWindowFlags(Qt::Popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
+    setGridListLook(popup, font());
     auto *all = new QListWidgetItem(gridtexts::filterAll(), popup);
     const QStringList active = m_proxy->columnFilter(column);
     for (const QString &key : m_proxy->distinctKeys(column)) {
