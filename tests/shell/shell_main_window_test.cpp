@@ -7,9 +7,9 @@
 #include "gui/common/StatusLegend.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/shell/BadgeTabWidget.h"
-#include "gui/shell/StartupNotices.h"
+#include "gui/notices/StartupNotices.h"
 #include "gui/shell/TForm1.h"
-#include "gui/shell/Ticker.h"
+#include "gui/notices/Ticker.h"
 #include "gui/staff/Tseccari.h"
 
 #include <QApplication>

@@ -14,9 +14,11 @@
 #include "gui/files/Tdosyaindir.h"
 #include "gui/messages/Tkullanicikayit.h"
 #include "gui/messages/Tmailform.h"
-#include "gui/shell/AnnouncementsTab.h"
+#include "gui/notices/AnnouncementsTab.h"
+#include "gui/notices/StartupLoaders.h"
 #include "gui/shell/CardPaymentTab.h"
 #include "gui/shell/ShellEnvironment.h"
+#include "gui/shell/TForm1.h"
 #include "gui/staff/Tseccari.h"
 
 #include <functional>
@@ -46,6 +48,9 @@ void completeWindows(ShellEnvironment &env)
     fill(w.newAccountRequest, std::bind_front(openNewAccountRequest, messages));
     fill(w.passwordChangeRequest, std::bind_front(openPasswordChangeRequest, messages));
     fill(w.mail, std::bind_front(openMailWindow, messages));
+    fill(w.startupNotices, [](TForm1 &mainWindow) -> std::unique_ptr<StartupNotices> {
+        return std::make_unique<StartupLoaders>(mainWindow.noticeFrame());
+    });
     fill(w.customerSelection, [](ShellContext &shell, QWidget *parent, bool) {
         return runCustomerSelection(shell, parent, [&shell](QWidget *owner, const TSonucBilgisi &session) {
             showAccountBalances(shell, owner, session);

@@ -7,11 +7,11 @@
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/ShellIcons.h"
 #include "gui/common/StatusLegend.h"
+#include "gui/notices/StartupNotices.h"
+#include "gui/notices/Ticker.h"
 #include "gui/shell/BadgeTabWidget.h"
 #include "gui/shell/CompositionRoot.h"
 #include "gui/shell/MainWindowTexts.h"
-#include "gui/shell/StartupNotices.h"
-#include "gui/shell/Ticker.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -293,6 +293,8 @@ void TForm1::startStartupLoad()
     // from the worker.
     setSellerLabels();
     StartupNotices *notices = m_notices.get();
+    if (notices)
+        notices->prepare();
     m_startupLoad->start(
         [notices] {
             if (notices)
@@ -381,6 +383,11 @@ void TForm1::runSearchAction()
 void TForm1::searchStockFor(const QString &text)
 {
     stockTab()->searchFor(text);
+}
+
+NoticeFrame TForm1::noticeFrame()
+{
+    return { *this, m_lowerTicker, m_banner, m_kurlar, _acilisadet, _USDKUR, _EURKUR };
 }
 
 void TForm1::clearSearch()

@@ -3,6 +3,7 @@
 #include "core/records/TSonucBilgisi.h"
 #include "core/wire/DataSnapConnection.h"
 #include "gui/common/ShellContext.h"
+#include "gui/notices/StartupLoaders.h"
 #include "gui/shell/ShellEnvironment.h"
 #include "gui/shell/Tgirisform.h"
 #include "gui/shell/Theme.h"
@@ -70,6 +71,8 @@ public:
     Ticker *upperTicker() const { return m_upperTicker; }
     Ticker *lowerTicker() const { return m_lowerTicker; }
     BackgroundLoad *startupLoad() const { return m_startupLoad; }
+    // The parts the start-up notices fill.
+    NoticeFrame noticeFrame();
 
     // State the start-up notices keep here.
     qint32 _acilisadet = 0;

@@ -185,6 +185,13 @@ void DemoWriter::content()
     s.bindAll(u"reklam"_s, 2, u"Bosch Fren Ürünleri"_s, u"BOSCH"_s,
          screenPicture(u"BOSCH FREN"_s, u"TÜM FREN ÜRÜNLERİ STOKTA"_s, 600, 400, 0))
         .run();
+    s.bindAll(u"reklam"_s, 3, u"Yeni Gelen Parçalar"_s, u"#YENİ#"_s,
+         screenPicture(u"YENİ ÜRÜNLER"_s, u"BU HAFTA GELEN PARÇALARA GÖZ ATIN"_s, 600, 400, 2))
+        .run();
+    // An advertisement without a target: a click on it only closes the window.
+    s.bindAll(u"reklam"_s, 4, u"İyi Bayramlar"_s, QString(),
+         screenPicture(u"İYİ BAYRAMLAR"_s, u"ORVEX OTOMOTİV AİLESİ"_s, 600, 400, 4))
+        .run();
     s.bindAll(u"duyuru"_s, 1, u"Kampanyalı Ürünler"_s, u"#KAMPANYA#"_s,
          screenPicture(u"KAMPANYA"_s, u"KAMPANYALI SEKMESİNE GÖZ ATIN"_s, 605, 405, 1))
         .run();
@@ -197,6 +204,8 @@ void DemoWriter::content()
     s.bindAll(u"duyuru"_s, 4, u"Bayram Tatili Duyurusu"_s, QString(),
          screenPicture(u"DUYURU"_s, u"BAYRAMDA DEPOMUZ KAPALIDIR"_s, 605, 405, 5))
         .run();
+    // An announcement without a picture still leads to its search.
+    s.bindAll(u"duyuru"_s, 5, u"Filtre Grubunda Yeni Fiyatlar"_s, u"FİLTRE"_s, QByteArray()).run();
 }
 
 void DemoWriter::documents()

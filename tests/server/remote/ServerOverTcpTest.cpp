@@ -384,17 +384,20 @@ TEST_F(ServerOverTcp, StartUpContentDocumentsAndMail)
     EXPECT_EQ(counters.int32(0, 0), 4);
     EXPECT_EQ(counters.field(4).type, FieldType::Double);
 
-    ASSERT_EQ(proxy.AcilisReklamAdet(), 2);
+    ASSERT_EQ(proxy.AcilisReklamAdet(), 4);
     auto ad = proxy.AcilisREklamVer(0);
     ASSERT_TRUE(ad);
     EXPECT_EQ(ad->Arama(), u"#KAMPANYA#"_s);
     EXPECT_FALSE(QImage::fromData(QByteArray::fromHex(ad->Resim().toLatin1()), "JPEG").isNull());
-    EXPECT_FALSE(proxy.AcilisREklamVer(2));
+    EXPECT_EQ(proxy.AcilisREklamVer(2)->Arama(), u"#YENİ#"_s);
+    EXPECT_TRUE(proxy.AcilisREklamVer(3)->Arama().isEmpty());
+    EXPECT_FALSE(proxy.AcilisREklamVer(4));
     EXPECT_FALSE(proxy.AcilisREklamVer(-1));
     auto screens = proxy.AcilisEkranlarVer();
     ASSERT_TRUE(screens);
-    ASSERT_EQ(screens->Count(), 4);
+    ASSERT_EQ(screens->Count(), 5);
     EXPECT_EQ(screens->Items(1).Arama(), u"#YENİ#"_s);
+    EXPECT_TRUE(screens->Items(4).Resim().isEmpty()); // an announcement without a picture
 
     const RecordSet docs = proxy.DosyaListesi2();
     ASSERT_EQ(docs.rowCount(), 7);
@@ -465,10 +468,10 @@ TEST_F(ServerOverTcp, MethodsTheClientNeverCallsAnswerSensibly)
     qint32 sepet = -1, yeni = -1, kampanya = -1, duyuru = -1, bakiye = -1, dosya = -1;
     proxy.BalonGetir2(kDealer, sepet, yeni, kampanya, duyuru, bakiye, dosya);
     EXPECT_EQ(sepet, 4);
-    EXPECT_EQ(duyuru, 4);
+    EXPECT_EQ(duyuru, 5);
     EXPECT_EQ(dosya, 7);
-    EXPECT_EQ(proxy.AcilisEkranlarVer2()->Ekranlar().size(), 4u);
-    EXPECT_EQ(proxy.DuyuruVer().rowCount(), 4);
+    EXPECT_EQ(proxy.AcilisEkranlarVer2()->Ekranlar().size(), 5u);
+    EXPECT_EQ(proxy.DuyuruVer().rowCount(), 5);
 
     qint64 boy64 = 0;
     qint32 boy32 = 0;

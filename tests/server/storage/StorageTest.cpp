@@ -145,7 +145,7 @@ TEST_F(ServerStorage, DemoHasEveryCustomerTypeStatusAndContentKind)
     EXPECT_GT(scalar("SELECT count(*) FROM stok WHERE maliyet LIKE '% $'"), 0);
     EXPECT_GT(scalar("SELECT count(*) FROM stok WHERE maliyet LIKE '% €'"), 0);
     EXPECT_EQ(scalar("SELECT count(DISTINCT durum) FROM siparis WHERE carino = 3"), 6);
-    EXPECT_EQ(storage.notices().advertisementCount(), 2);
+    EXPECT_EQ(storage.notices().advertisementCount(), 4);
 
     QStringList targets;
     for (const OpeningScreen &s : storage.notices().announcements())

@@ -1,4 +1,4 @@
-#include "gui/shell/Ticker.h"
+#include "gui/notices/Ticker.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
