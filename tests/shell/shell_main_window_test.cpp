@@ -6,10 +6,10 @@
 #include "gui/common/BusyIndicator.h"
 #include "gui/common/StatusLegend.h"
 #include "gui/grid/DataGrid.h"
-#include "gui/shell/BadgeTabWidget.h"
 #include "gui/notices/StartupNotices.h"
-#include "gui/shell/TForm1.h"
 #include "gui/notices/Ticker.h"
+#include "gui/shell/BadgeTabWidget.h"
+#include "gui/shell/TForm1.h"
 #include "gui/staff/Tseccari.h"
 
 #include <QApplication>
@@ -360,6 +360,7 @@ private Q_SLOTS:
         TestEnvironment t;
         t.identity = identityOf(DemoUser::Dealer);
         TForm1 w(t.make(u"127.0.0.1"_s, m_server.portText()));
+        AdvertisementWatcher ads;
         answerLogin(this, u"BAYI0"_s, u"1234"_s);
         QVERIFY(w.startUp());
         QVERIFY(t.exits.codes.isEmpty());
@@ -379,6 +380,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), w.searchBox());
         QTRY_VERIFY(!w.startupLoad()->isRunning());
         QVERIFY(t.boxes.shown.isEmpty());
+        QTRY_COMPARE(ads.shown, 1);
     }
 
     void startUpAsStaffWithCustomerChoice()
@@ -399,6 +401,7 @@ private Q_SLOTS:
             return true;
         };
         TForm1 w(env);
+        AdvertisementWatcher ads;
         answerLogin(this, u"PERSONEL1"_s, u"1234"_s);
         QVERIFY(w.startUp());
         QCOMPARE(selections, 1);
@@ -425,6 +428,7 @@ private Q_SLOTS:
             TestEnvironment t;
             t.identity = u"KIMLIK-"_s + user;
             TForm1 w(t.make(u"127.0.0.1"_s, m_server.portText()));
+            AdvertisementWatcher ads;
             answerLogin(this, user, u"1234"_s);
             chooseInSelection(u"120.01.0002"_s);
             QVERIFY(w.startUp());

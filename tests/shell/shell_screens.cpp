@@ -53,6 +53,7 @@ bool mainWindowScreen(ReferenceServer &server, const QString &identity, const QS
         type(login->sifre(), u"1234"_s);
         login->giris()->click();
     });
+    AdvertisementWatcher ads;
     if (!w.startUp())
         return false;
     w.resize(width, 768);

@@ -62,8 +62,8 @@ QString rateText(double rate, const QLocale &locale)
 
 QString ratesLabel(double usd, double eur, const QLocale &locale)
 {
-    return QStringLiteral("           Kurlar: $: ") + rateText(usd, locale) + QStringLiteral("          \u20ac: ")
-        + rateText(eur, locale) + QStringLiteral("   ");
+    return QStringLiteral("           Kurlar: $: ") + rateText(usd, locale)
+        + QStringLiteral("          \u20ac: ") + rateText(eur, locale) + QStringLiteral("   ");
 }
 
 int roundHalfEven(double value)

@@ -264,7 +264,8 @@ QIcon customerIcon()
 QPixmap tickerStrip()
 {
     QPixmap strip(5000, 100);
-    strip.fill(QColor(244, 248, 253));
+    // Transparent: the ticker's panel shows through, also in the gap where the strip repeats.
+    strip.fill(Qt::transparent);
     QPainter p(&strip);
     p.setRenderHint(QPainter::Antialiasing);
     QFont f(u"DejaVu Sans"_s);
@@ -273,17 +274,29 @@ QPixmap tickerStrip()
     p.setFont(f);
     const QString words[]
         = { u"ORVEX"_s, u"Online Sipari\u015f"_s, u"Orijinal Par\u00e7a"_s, u"H\u0131zl\u0131 Teslimat"_s };
-    int x = 20;
-    int i = 0;
-    while (x < strip.width()) {
-        const QString &word = words[i % 4];
+    // As many whole words as fit with at least 40 pixels after each; the room left is shared
+    // out, so the strip repeats without a clipped word or a wider gap where it starts again.
+    constexpr int kMinimumGap = 40;
+    QList<int> advances;
+    int used = 0;
+    for (int i = 0;; ++i) {
+        const int advance = p.fontMetrics().horizontalAdvance(words[i % 4]);
+        if (used + advance + kMinimumGap > strip.width())
+            break;
+        advances.append(advance);
+        used += advance + kMinimumGap;
+    }
+    const double gap = kMinimumGap + double(strip.width() - used) / advances.size();
+    // Each word is followed by its gap with a star in the middle; the last gap ends the strip.
+    double x = 0;
+    for (int i = 0; i < advances.size(); ++i) {
         p.setPen(i % 2 ? QColor(43, 99, 179) : QColor(216, 59, 1));
-        p.drawText(QPointF(x, 64), word);
-        x += p.fontMetrics().horizontalAdvance(word) + 40;
+        p.drawText(QPointF(x, 64), words[i % 4]);
+        x += advances[i];
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(140, 169, 208));
-        star(p, QPointF(x - 20, 50), 9, 4, 5);
-        ++i;
+        star(p, QPointF(x + gap / 2, 50), 9, 4, 5);
+        x += gap;
     }
     return strip;
 }

@@ -43,7 +43,8 @@ public:
         const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
         painter->save();
         if (!picture.isNull()) {
-            const QPixmap fitted = picture.size().width() > cell.width() || picture.size().height() > cell.height()
+            const QPixmap fitted
+                = picture.size().width() > cell.width() || picture.size().height() > cell.height()
                 ? picture.scaled(cell.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
                 : picture;
             const QPoint at = cell.center() - QPoint(fitted.width() / 2, fitted.height() / 2);
@@ -53,7 +54,8 @@ public:
             f.setPixelSize(22);
             f.setBold(true);
             painter->setFont(f);
-            painter->setPen(option.palette.color(QPalette::Text));
+            const bool selected = option.state.testFlag(QStyle::State_Selected);
+            painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
             painter->drawText(cell, Qt::AlignCenter | Qt::TextWordWrap,
                 index.siblingAtColumn(AnnouncementsTab::Title).data().toString());
         }
@@ -148,7 +150,8 @@ bool AnnouncementsTab::startLoad()
         },
         [this, loaded](bool succeeded) {
             if (succeeded && loaded->brokenPicture)
-                showError(shell().messages(), noticestexts::announcementPictureBroken(*loaded->brokenPicture));
+                showError(
+                    shell().messages(), noticestexts::announcementPictureBroken(*loaded->brokenPicture));
             else if (succeeded)
                 fill(*loaded);
             Q_EMIT loadFinished(succeeded && !loaded->brokenPicture);

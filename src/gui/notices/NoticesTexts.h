@@ -41,8 +41,9 @@ inline QString pictureMissing()
 // announcement.
 inline QString announcementPictureBroken(const QString &baslik)
 {
-    return QStringLiteral("Duyurular y\u00fcklenemedi: \"%1\" ba\u015fl\u0131kl\u0131 duyurunun resmi bozuk.\r\n"
-                          "L\u00fctfen daha sonra tekrar deneyiniz.")
+    return QStringLiteral(
+        "Duyurular y\u00fcklenemedi: \"%1\" ba\u015fl\u0131kl\u0131 duyurunun resmi bozuk.\r\n"
+        "L\u00fctfen daha sonra tekrar deneyiniz.")
         .arg(baslik);
 }
 

@@ -13,7 +13,6 @@
 
 #include <QLabel>
 #include <QMetaObject>
-#include <QPointer>
 
 namespace morvex {
 
@@ -31,7 +30,8 @@ void StartupLoaders::prepare()
         clone = std::make_unique<RemoteClone>(shell.mainConnection(), shell.openerPause());
     m_bilgi = std::make_unique<TSonucBilgisi>();
     m_bilgi->Kopyala(shell.session());
-    m_report = reportOnUiThread(shell.mainWindow(), shell.messages());
+    m_context = shell.mainWindow();
+    m_report = reportOnUiThread(m_context, shell.messages());
 }
 
 void StartupLoaders::runLoaders()
@@ -57,7 +57,7 @@ bool StartupLoaders::run(Loader loader, const ProxyCall &call)
 void StartupLoaders::onUiThread(std::function<void()> change)
 {
     // Queued behind the loaders' earlier changes and before the start-up load's continuation.
-    QMetaObject::invokeMethod(m_frame.shell.mainWindow(), std::move(change), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_context, std::move(change), Qt::QueuedConnection);
 }
 
 void StartupLoaders::loadNoticeLine()
@@ -96,11 +96,12 @@ void StartupLoaders::loadCountAndRates()
     bool ratesRead = false;
     double usd = 1.0;
     double eur = 1.0;
-    if (!run(CountAndRates, [&](TServerMethods1Client &proxy) {
-            adet = proxy.AcilisReklamAdet();
-            proxy.KurlariAl(usd, eur);
-            ratesRead = true;
-        })
+    if (!run(CountAndRates,
+            [&](TServerMethods1Client &proxy) {
+                adet = proxy.AcilisReklamAdet();
+                proxy.KurlariAl(usd, eur);
+                ratesRead = true;
+            })
         && !adet)
         return;
     NoticeFrame frame = m_frame;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class QObject;
 
 namespace morvex {
 
@@ -62,6 +63,7 @@ private:
     NoticeFrame m_frame;
     std::array<std::unique_ptr<RemoteClone>, kLoaderCount> m_clones;
     std::unique_ptr<TSonucBilgisi> m_bilgi; // BalonGetir's session copy
+    QObject *m_context = nullptr; // the main window: UI changes are queued to its thread
     FailureReporter m_report;
 };
 

@@ -238,7 +238,8 @@ void Tacilisreklam::showPicture()
     }
     const double scale = m_zoom->value() / 100.0;
     const QSize shown = (QSizeF(m_picture.size()) * scale).toSize();
-    m_resim->setPixmap(QPixmap::fromImage(m_picture.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_resim->setPixmap(
+        QPixmap::fromImage(m_picture.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     m_resim->resize(shown.expandedTo(kPictureSize - QSize(2, 2)));
 }
 
@@ -249,6 +250,14 @@ bool Tacilisreklam::handleKey(QKeyEvent *event)
     case Qt::Key_Right: nextPage(); return true;
     default: reject(); return true;
     }
+}
+
+void Tacilisreklam::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Centred on the main window (which is maximised on a dealer's desktop).
+    if (QWidget *main = parentWidget() ? parentWidget()->window() : nullptr)
+        move(main->geometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 bool Tacilisreklam::eventFilter(QObject *watched, QEvent *event)

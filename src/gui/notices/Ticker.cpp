@@ -19,13 +19,16 @@ Ticker::Ticker(int height, QWidget *parent)
     setFixedHeight(height);
     // The panel behind shows through: a light background in either theme.
     m_timer.setInterval(30);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        const int cycle = cycleWidth();
-        if (cycle > 0) {
-            m_offset = (m_offset + kStepPixels) % cycle;
-            update();
-        }
-    });
+    connect(&m_timer, &QTimer::timeout, this, [this] { scrollBy(kStepPixels); });
+}
+
+void Ticker::scrollBy(int pixels)
+{
+    const int cycle = cycleWidth();
+    if (cycle > 0) {
+        m_offset = (m_offset + pixels) % cycle;
+        update();
+    }
 }
 
 void Ticker::clear()

@@ -23,6 +23,10 @@ public:
     void start();
     void stop();
     bool isRunning() const { return m_running; }
+    // Moves the line `pixels` to the left (the timer's step); the items repeat seamlessly.
+    void scrollBy(int pixels);
+    // The width of one round: every item and the gap after it.
+    int cycleWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,8 +34,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    int cycleWidth() const;
-
     QList<QPixmap> m_items;
     QStringList m_texts;
     QTimer m_timer;

@@ -1,5 +1,5 @@
-#include "core/data/RecordSet.h"
 #include "core/notices/NoticeRules.h"
+#include "core/data/RecordSet.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,11 @@ struct HexCase
 TEST(NoticeRules, DecodesHexPictureText)
 {
     const HexCase cases[] = {
-        { u""_s, QByteArray() },
-        { u"FFD8FF"_s, QByteArray("\xff\xd8\xff") },
+        { u""_s, QByteArray() }, { u"FFD8FF"_s, QByteArray("\xff\xd8\xff") },
         { u"ffd8Ff"_s, QByteArray("\xff\xd8\xff") },
         { u"0A1"_s, QByteArray("\x0a\x01") }, // a final single digit is one byte
-        { u"7"_s, QByteArray("\x07") },
-        { u"00"_s, QByteArray(1, '\0') },
-        { u"0G"_s, std::nullopt },
-        { u"G0"_s, std::nullopt },
-        { u"0A1Z"_s, std::nullopt },
-        { u"0A 1"_s, std::nullopt },
+        { u"7"_s, QByteArray("\x07") }, { u"00"_s, QByteArray(1, '\0') }, { u"0G"_s, std::nullopt },
+        { u"G0"_s, std::nullopt }, { u"0A1Z"_s, std::nullopt }, { u"0A 1"_s, std::nullopt },
         { u"0A1\u0130"_s, std::nullopt },
         { u"\uff10\uff11"_s, std::nullopt }, // full-width digits are not hexadecimal
     };
@@ -130,7 +125,8 @@ RecordSet counters(const QList<std::tuple<int, int, int, int, double>> &rows, bo
 TEST(NoticeRules, CountersFromTheLastRow)
 {
     EXPECT_EQ(countersFrom(counters({ { 3, 12, 7, 99, 2.5 } })), (TabCounters { 3, 12, 7, 2 }));
-    EXPECT_EQ(countersFrom(counters({ { 3, 12, 7, 99, 2.5 }, { 1, 2, 0, 99, 3.5 } })), (TabCounters { 1, 2, 0, 4 }));
+    EXPECT_EQ(countersFrom(counters({ { 3, 12, 7, 99, 2.5 }, { 1, 2, 0, 99, 3.5 } })),
+        (TabCounters { 1, 2, 0, 4 }));
     EXPECT_EQ(countersFrom(counters({})), std::nullopt);
     EXPECT_EQ(countersFrom(counters({ { 3, 12, 7, 99, 0 } }, false)), std::nullopt);
 }
