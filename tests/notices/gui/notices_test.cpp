@@ -2,6 +2,7 @@
 // opening advertisements, navigation by target and the announcements tab; its advertisements
 // are replaced in the server's database where a case needs others.
 #include "NoticesTestSupport.h"
+#include "support/TamperingServer.h"
 
 #include "core/data/RecordSet.h"
 #include "core/notices/NoticeRules.h"
@@ -385,6 +386,44 @@ private Q_SLOTS:
         QCOMPARE(grid->rowCount(), int(expected.size()));
         QVERIFY(grid->isEnabled());
         QCOMPARE(fx.boxes.texts(), QStringList { kConnectionFailure });
+    }
+
+    // A picture text that is not hexadecimal fails the load with a message that names the
+    // announcement; the rows stay as they were and the window goes on.
+    void brokenPictureFailsTheLoad()
+    {
+        TamperingServer hostile(
+            m_server.databasePath(), [](const MethodSignature &method, std::vector<WireValue> &values) {
+                if (!method.name.endsWith(u".AcilisEkranlarVer"_s))
+                    return;
+                QByteArray json = values.back().toJson();
+                const QByteArray field = "\"FResim\":\"";
+                const qsizetype at = json.indexOf(field);
+                if (at >= 0)
+                    values.back() = WireValue::json(json.insert(at + field.size(), "ZZ"));
+            });
+        MainWindowFixture fx(m_server.port());
+        QVERIFY(fx.logInAs(m_server, DemoUser::Dealer));
+        auto *tab = static_cast<AnnouncementsTab *>(fx.window->tab(MainTab::Duyurular));
+        QSignalSpy loaded(tab, &AnnouncementsTab::loadFinished);
+        fx.window->showTab(MainTab::Duyurular);
+        QVERIFY(loaded.wait(30000));
+        const int rows = tab->grid()->rowCount();
+        QVERIFY(rows > 0);
+        const QString first = tab->grid()->item(0, AnnouncementsTab::Title)->text();
+
+        fx.pointAt(hostile.port().toUShort());
+        fx.window->showTab(MainTab::Sepet);
+        fx.window->showTab(MainTab::Duyurular);
+        QVERIFY(loaded.wait(30000));
+        QCOMPARE(loaded.at(1).at(0).toBool(), false);
+        QCOMPARE(tab->grid()->rowCount(), rows);
+        QVERIFY(tab->grid()->isEnabled());
+        QCOMPARE(fx.boxes.texts(),
+            QStringList {
+                u"Duyurular y\u00fcklenemedi: \"%1\" ba\u015fl\u0131kl\u0131 duyurunun resmi bozuk.\r\n"
+                "L\u00fctfen daha sonra tekrar deneyiniz."_s.arg(first) });
+        QCOMPARE(fx.boxes.shown[0].kind, MessageKind::Error);
     }
 
     // With the server unreachable each loader reports once, in turn, and every element keeps
