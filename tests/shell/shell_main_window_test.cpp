@@ -361,6 +361,7 @@ private Q_SLOTS:
         t.identity = identityOf(DemoUser::Dealer);
         TForm1 w(t.make(u"127.0.0.1"_s, m_server.portText()));
         AdvertisementWatcher ads;
+        QSignalSpy startupLoadEnded(w.startupLoad(), &BackgroundLoad::finished);
         answerLogin(this, u"BAYI0"_s, u"1234"_s);
         QVERIFY(w.startUp());
         QVERIFY(t.exits.codes.isEmpty());
@@ -375,12 +376,13 @@ private Q_SLOTS:
                 + w.session().SaticiMail());
         QVERIFY(!w.baskaCariSec()->isVisibleTo(&w));
         w.show();
+        // The demo server has opening advertisements: they come first and are closed.
+        QVERIFY(startupLoadEnded.count() == 1 || startupLoadEnded.wait(30000));
+        QCOMPARE(ads.shown, 1);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.currentTab(), MainTab::StokListesi);
         QCOMPARE(QApplication::focusWidget(), w.searchBox());
-        QTRY_VERIFY(!w.startupLoad()->isRunning());
         QVERIFY(t.boxes.shown.isEmpty());
-        QTRY_COMPARE(ads.shown, 1);
     }
 
     void startUpAsStaffWithCustomerChoice()

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QMetaObject>
+#include <QWidget>
 
 namespace morvex {
 
@@ -140,13 +141,16 @@ void StartupLoaders::afterStartupLoad()
         return;
     ShellContext &shell = m_frame.shell;
     QString arama;
+    bool accepted = false;
     {
         Tacilisreklam window(shell, shell.mainWindow());
-        if (window.exec() != QDialog::Accepted)
-            return;
+        accepted = window.exec() == QDialog::Accepted;
         arama = window.arama();
     }
-    navigateByTarget(shell, arama);
+    // Without a window manager nothing gives the main window its activation back.
+    shell.mainWindow()->activateWindow();
+    if (accepted)
+        navigateByTarget(shell, arama);
 }
 
 } // namespace morvex
