@@ -277,9 +277,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("searched");
         QTest::newRow("campaign") << u"#KAMPANYA#"_s << MainTab::Kampanyali << QString();
         QTest::newRow("new stock") << u"#YEN\u0130#"_s << MainTab::YeniStoklar << QString();
-        QTest::newRow("lower case is a search") << u"#yeni#"_s << MainTab::StokListesi << u"#YENI#"_s;
+        QTest::newRow("lower case is a search") << u"#yeni#"_s << MainTab::StokListesi << u"#yeni#"_s;
         QTest::newRow("dotless I is a search") << u"#YENI#"_s << MainTab::StokListesi << u"#YENI#"_s;
-        // Not typed, so the letters stay as the distributor wrote them.
+        // Not typed, so the text stays as the distributor wrote it.
         QTest::newRow("turkish letters") << u"F\u0130LTRE"_s << MainTab::StokListesi << u"F\u0130LTRE"_s;
         QTest::newRow("blank") << u"   "_s << MainTab::OrjinalFiyatlar << QString();
     }
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(runStartupLoad(fx));
         QCOMPARE(ads.shown, 1);
         QCOMPARE(fx.window->currentTab(), MainTab::StokListesi);
-        QCOMPARE(fx.araedit()->text(), u"#YENI#"_s);
+        QCOMPARE(fx.araedit()->text(), u"#yeni#"_s);
         QVERIFY(searches.count() == 1 || searches.wait(30000));
     }
 
