@@ -364,6 +364,120 @@ TEST(RecordSetValues, RandomEditsMatchAPlainModel)
         ASSERT_EQ(set.text(row, txt), model[std::size_t(row)].text.value_or(QString()));
 }
 
+// Row ranges copied between sets: every type, nulls, ranges that start and end inside a bit
+// word or a text stride, onto sets that already hold rows; the copy then reads, edits and
+// grows as a set filled cell by cell.
+TEST(RecordSetAppendRows, CopiesRangesOfEveryTypeAsTheyWereStored)
+{
+    const std::vector<std::pair<FieldType, QString>> fields
+        = { { FieldType::Text, u"T"_s }, { FieldType::Int32, u"I"_s }, { FieldType::Int64, u"L"_s },
+              { FieldType::Double, u"D"_s }, { FieldType::Boolean, u"B"_s }, { FieldType::Bytes, u"Y"_s } };
+    const auto makeSet = [&] {
+        RecordSet set;
+        for (const auto &[type, name] : fields)
+            set.addField(name, type);
+        return set;
+    };
+    const auto fill = [](RecordSet &set, int rows, int seed) {
+        for (int i = 0; i < rows; ++i) {
+            const int row = set.appendRow();
+            const int v = seed + i;
+            if (v % 7 != 3)
+                set.setText(row, 0, v % 5 ? u"Şanzıman %1"_s.arg(v) : QString(v % 300, u'x'));
+            if (v % 11 != 0)
+                set.setInt32(row, 1, v);
+            set.setInt64(row, 2, qint64(v) << 33);
+            set.setReal(row, 3, v * 1.25);
+            if (v % 3 != 1)
+                set.setBoolean(row, 4, v % 2 == 0);
+            set.setBytes(row, 5, QByteArray(v % 4, char(v)));
+        }
+    };
+    RecordSet source = makeSet();
+    fill(source, 200, 0);
+    source.squeeze();
+
+    struct Case
+    {
+        int already, first, count;
+    };
+    for (const Case c : { Case { 0, 0, 200 }, Case { 0, 0, 0 }, Case { 0, 5, 11 }, Case { 16, 16, 32 },
+             Case { 7, 63, 70 }, Case { 100, 199, 1 }, Case { 64, 3, 190 } }) {
+        SCOPED_TRACE(testing::Message() << c.already << " rows, then " << c.first << " + " << c.count);
+        RecordSet copy = makeSet();
+        copy.addField(u"EXTRA"_s, FieldType::Int32);
+        fill(copy, c.already, 1000);
+        copy.appendRows(source, c.first, c.count);
+        ASSERT_EQ(copy.rowCount(), c.already + c.count);
+        for (int i = 0; i < c.count; ++i) {
+            const int row = c.already + i;
+            for (int col = 0; col < source.fieldCount(); ++col) {
+                ASSERT_EQ(copy.isNull(row, col), source.isNull(c.first + i, col)) << row << "," << col;
+                ASSERT_EQ(copy.value(row, col), source.value(c.first + i, col)) << row << "," << col;
+            }
+            ASSERT_TRUE(copy.isNull(row, source.fieldCount()));
+        }
+        // Rows read in order as a codec reads them, then the set keeps growing and changing.
+        morvex::ColumnReader reader(copy, 0, c.already);
+        for (int i = 0; i < c.count; ++i, reader.next())
+            ASSERT_EQ(reader.bytes(), source.text(c.first + i, 0).toStdString());
+        const int added = copy.appendRow();
+        copy.setText(added, 0, u"son"_s);
+        const int middle = added > 0 ? added / 2 : -1;
+        if (middle >= 0)
+            copy.setText(middle, 0, u"orta satır, daha uzun bir metin"_s);
+        for (int i = 0; i < c.count; ++i) {
+            if (c.already + i != middle) {
+                ASSERT_EQ(copy.text(c.already + i, 0), source.text(c.first + i, 0)) << i;
+            }
+        }
+        if (middle >= 0) {
+            EXPECT_EQ(copy.text(middle, 0), u"orta satır, daha uzun bir metin"_s);
+        }
+        EXPECT_EQ(copy.text(added, 0), u"son"_s);
+    }
+
+    RecordSet narrow;
+    narrow.addField(u"T"_s, FieldType::Int32);
+    EXPECT_NE(errorOf([&] { narrow.appendRows(source, 0, 1); }), "no error");
+    RecordSet same = makeSet();
+    EXPECT_NE(errorOf([&] { same.appendRows(source, 150, 51); }), "no error");
+    EXPECT_NE(errorOf([&] { same.appendRows(source, -1, 1); }), "no error");
+    EXPECT_EQ(same.rowCount(), 0);
+}
+
+// A text column past the size where its arena moves to pages of its own, changed in the
+// middle, copied, and shrunk back below that size: every cell reads back.
+TEST(RecordSetValues, LargeTextColumnGrowsChangesAndShrinks)
+{
+    RecordSet set;
+    set.addField(u"T"_s, FieldType::Text);
+    const auto textOf = [](int row) -> QString { return u"satır %1 "_s.arg(row) + QString(row % 97, u'ş'); };
+    const int rows = 40000; // about 4 MiB of cells
+    for (int row = 0; row < rows; ++row)
+        set.setText(set.appendRow(), 0, textOf(row));
+    set.setText(100, 0, QString(5000, u'x'));
+    set.setText(rows - 2, 0, u"kısa"_s);
+    set.removeRow(7);
+    RecordSet copy;
+    copy.addField(u"T"_s, FieldType::Text);
+    copy.appendRows(set, 0, set.rowCount());
+    for (RecordSet *s : { &set, &copy }) {
+        ASSERT_EQ(s->rowCount(), rows - 1);
+        EXPECT_EQ(s->text(6, 0), textOf(6));
+        EXPECT_EQ(s->text(7, 0), textOf(8));
+        EXPECT_EQ(s->text(99, 0), QString(5000, u'x'));
+        EXPECT_EQ(s->text(rows - 3, 0), u"kısa"_s);
+        EXPECT_EQ(s->text(rows - 2, 0), textOf(rows - 1));
+    }
+    while (set.rowCount() > 1000)
+        set.removeRow(set.rowCount() - 1);
+    set.squeeze();
+    EXPECT_LT(set.storageBytes(), std::size_t(1) << 20);
+    for (int row = 200; row < 1000; ++row)
+        ASSERT_EQ(set.text(row, 0), textOf(row + 1)) << row;
+}
+
 TEST(RecordSetValues, ColumnFilledBackwardsReadsBack)
 {
     RecordSet set;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,22 @@ public:
             m_words.resize((n + 63) / 64);
         }
         clearTail();
+    }
+
+    // Appends bits [first, first + count) of `from`, a word at a time.
+    void appendRange(const BitVector &from, std::size_t first, std::size_t count)
+    {
+        const std::size_t start = m_size;
+        m_size += count;
+        m_words.resize((m_size + 63) / 64, 0);
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t src = first + done;
+            const std::size_t dst = start + done;
+            const std::size_t n = std::min({ count - done, 64 - src % 64, 64 - dst % 64 });
+            const std::uint64_t mask = n == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1;
+            m_words[dst / 64] |= ((from.m_words[src / 64] >> (src % 64)) & mask) << (dst % 64);
+            done += n;
+        }
     }
 
     // Removes bit i; the bits after it move down by one.

@@ -22,6 +22,25 @@ void ColumnStore::appendNulls(int count)
     }
 }
 
+void ColumnStore::appendRange(const ColumnStore &from, int first, int count)
+{
+    const auto copy = [first, count](auto &to, const auto &values) {
+        to.insert(to.end(), values.begin() + first, values.begin() + first + count);
+    };
+    nulls.appendRange(from.nulls, std::size_t(first), std::size_t(count));
+    switch (def.type) {
+    case FieldType::Int32: copy(int32s, from.int32s); break;
+    case FieldType::Int64:
+    case FieldType::DateTime: copy(int64s, from.int64s); break;
+    case FieldType::Double: copy(doubles, from.doubles); break;
+    case FieldType::Boolean:
+        booleans.appendRange(from.booleans, std::size_t(first), std::size_t(count));
+        break;
+    case FieldType::Text:
+    case FieldType::Bytes: variable.appendRange(from.variable, first, count); break;
+    }
+}
+
 void ColumnStore::setNull(int row)
 {
     const auto r = std::size_t(row);

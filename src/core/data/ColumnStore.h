@@ -40,6 +40,8 @@ struct ColumnStore
         case FieldType::Bytes: variable.appendEmpty(); break;
         }
     }
+    // Appends rows [first, first + count) of a column of the same type.
+    void appendRange(const ColumnStore &from, int first, int count);
     void setNull(int row);
     void erase(int row);
     void clear();

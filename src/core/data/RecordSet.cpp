@@ -249,6 +249,28 @@ int RecordSet::appendRow()
     return d->rows++;
 }
 
+void RecordSet::appendRows(const RecordSet &from, int first, int count)
+{
+    if (first < 0 || count < 0 || first > from.d->rows - count)
+        fail(u"Rows %1 to %2 are out of range (%3 rows)."_s.arg(first).arg(first + count).arg(from.d->rows));
+    if (from.d->columns.size() > d->columns.size())
+        fail(u"The rows have %1 fields; this set has %2."_s.arg(from.d->columns.size())
+                 .arg(d->columns.size()));
+    for (std::size_t c = 0; c < from.d->columns.size(); ++c) {
+        if (from.d->columns[c].def.type != d->columns[c].def.type)
+            fail(u"Field %1 has another type in the rows appended."_s.arg(d->columns[c].def.name));
+    }
+    if (count > std::numeric_limits<int>::max() - d->rows)
+        fail(u"A record set cannot hold more rows."_s);
+    for (std::size_t c = 0; c < d->columns.size(); ++c) {
+        if (c < from.d->columns.size())
+            d->columns[c].appendRange(from.d->columns[c], first, count);
+        else
+            d->columns[c].appendNulls(count);
+    }
+    d->rows += count;
+}
+
 void RecordSet::removeRow(int row)
 {
     d->checkRow(row);

@@ -67,6 +67,10 @@ public:
     void clearRows();
     void reserveRows(int rows);
     int appendRow(); // a row of nulls; returns its index
+    // Appends rows [first, first + count) of `from`, whose fields must have the types of this
+    // set's first fields (RecordSetError otherwise); fields beyond them get nulls. Copies each
+    // column's stored bytes as they are: no per-cell conversion.
+    void appendRows(const RecordSet &from, int first, int count);
     void removeRow(int row);
 
     // Typed cell access. Reading a null gives the type's zero value (empty text, 0, false).

@@ -142,14 +142,13 @@ void VariableStore::set(int row, std::string_view bytes, bool flag)
     if (oldEnd == m_data.size()) {
         // The last cell: the common case of a table filled row by row.
         m_data.resize(offset);
-        m_data.insert(m_data.end(), header, header + headerSize);
-        m_data.insert(m_data.end(), bytes.begin(), bytes.end());
+        m_data.append(header, headerSize);
+        m_data.append(bytes.data(), bytes.size());
     } else {
         if (newSize > oldSize)
-            m_data.insert(m_data.begin() + std::ptrdiff_t(oldEnd), newSize - oldSize, char(0));
+            m_data.insertGap(oldEnd, newSize - oldSize);
         else if (newSize < oldSize)
-            m_data.erase(
-                m_data.begin() + std::ptrdiff_t(offset + newSize), m_data.begin() + std::ptrdiff_t(oldEnd));
+            m_data.erase(offset + newSize, oldEnd);
         std::memcpy(m_data.data() + offset, header, headerSize);
         if (!bytes.empty())
             std::memcpy(m_data.data() + offset + headerSize, bytes.data(), bytes.size());
@@ -160,13 +159,35 @@ void VariableStore::set(int row, std::string_view bytes, bool flag)
     }
 }
 
+void VariableStore::appendRange(const VariableStore &from, int first, int count)
+{
+    if (count <= 0)
+        return;
+    const int end = first + count;
+    const std::size_t begin = from.offsetOf(first);
+    const std::size_t last = from.offsetOf(end - 1);
+    const std::size_t stop = end == from.m_rows ? from.m_data.size() : from.offsetAfter(from.cellAt(last));
+    checkArenaLimit(stop - begin);
+    const std::size_t base = m_data.size();
+    m_data.append(from.m_data.data() + begin, stop - begin);
+    // Marks of the new rows are left for the next read that needs them.
+    const bool allValid = m_validMarks == m_marks.size();
+    m_marks.resize(std::size_t((m_rows + count + kStride - 1) / kStride));
+    if (allValid && m_rows % kStride == 0) {
+        m_marks[std::size_t(m_rows / kStride)] = std::uint32_t(base);
+        m_validMarks = std::size_t(m_rows / kStride) + 1;
+    }
+    m_rows += count;
+    m_lastOffset = base + (last - begin);
+}
+
 void VariableStore::erase(int row)
 {
     const std::size_t offset = offsetOf(row);
     const Cell old = cellAt(offset);
     const std::size_t oldEnd = std::size_t(old.bytes.data() - m_data.data()) + old.bytes.size();
     const bool wasLast = row == m_rows - 1;
-    m_data.erase(m_data.begin() + std::ptrdiff_t(offset), m_data.begin() + std::ptrdiff_t(oldEnd));
+    m_data.erase(offset, oldEnd);
     --m_rows;
     if (!wasLast)
         m_lastOffset -= oldEnd - offset;

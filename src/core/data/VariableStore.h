@@ -1,31 +1,13 @@
 #pragma once
 
+#include "core/data/ByteArena.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace morvex::detail {
-
-// Leaves the bytes a vector grows by uninitialised: the arena's new bytes are always written
-// right after, so zeroing them first would only cost time.
-template <typename T> struct UninitialisedAllocator : std::allocator<T>
-{
-    template <typename U> struct rebind
-    {
-        using other = UninitialisedAllocator<U>;
-    };
-    using std::allocator<T>::allocator;
-    template <typename U, typename... Args> void construct(U *p, Args &&...args)
-    {
-        if constexpr (sizeof...(Args) == 0)
-            ::new (static_cast<void *>(p)) U;
-        else
-            ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
-    }
-};
 
 // The cells of a text or bytes column, packed one after another in one arena: each cell is
 // a varint header (byte length << 1 | flag) followed by its bytes, so a short text costs one
@@ -73,6 +55,8 @@ public:
     // Gives the last row's cell `size` bytes (its old content dropped) and returns where they
     // go, for the caller to fill: a decoder writes converted text straight into the arena.
     char *resizeLast(std::size_t size, bool flag);
+    // Appends the cells of rows [first, first + count) of `from` as one copy of their bytes.
+    void appendRange(const VariableStore &from, int first, int count);
     void erase(int row);
     void clear();
     void reserve(int rows, std::size_t bytes);
@@ -101,7 +85,7 @@ private:
     void rebuildMarks(std::size_t upTo) const;
     void checkArenaLimit(std::size_t extra) const;
 
-    std::vector<char, UninitialisedAllocator<char>> m_data;
+    ByteArena m_data;
     mutable std::vector<std::uint32_t> m_marks; // arena offset of row k * kStride
     mutable std::size_t m_validMarks = 0; // m_marks[0 .. m_validMarks) are up to date
     int m_rows = 0;
