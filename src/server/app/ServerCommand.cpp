@@ -152,6 +152,7 @@ int serve(const QCommandLineParser &p)
     const int slowCallMs = p.value(u"slow-call-ms"_s).toInt(&ok);
     if (!ok || slowCallMs < 0)
         return fail(u"geçersiz --slow-call-ms: "_s + p.value(u"slow-call-ms"_s));
+    storage.stockCache = !p.isSet(u"no-stock-cache"_s);
     DataSnapServerOptions wire;
     if (!readLimit(p, u"max-message-bytes"_s, wire.messageLimits.maxBytes)
         || !readLimit(p, u"max-message-elements"_s, wire.messageLimits.maxElements))
@@ -185,6 +186,8 @@ int runServerCommand(const QStringList &arguments)
         { u"port"_s, u"TCP port (default 9090; 0 = any free port)."_s, u"N"_s },
         { u"allow-remote"_s, u"Allow listening on an address other than loopback."_s },
         { u"max-stock-rows"_s, u"Most rows a stock search returns (default 5000; 0 = all)."_s, u"N"_s },
+        { u"no-stock-cache"_s,
+            u"Query the stock table on every stock list instead of keeping it in memory."_s },
         { u"max-message-bytes"_s, u"Largest request accepted, in bytes (default 16777216)."_s, u"N"_s },
         { u"max-message-elements"_s, u"Most elements of one request (default 20000)."_s, u"N"_s },
         { u"init-demo"_s, u"Create a demo database in FILE and exit."_s, u"FILE"_s },

@@ -6,7 +6,8 @@ namespace morvex::server {
 
 std::unique_ptr<StorageProvider> makeStorageProvider(const StorageOptions &options)
 {
-    return std::make_unique<SqliteStorageProvider>(options.database, options.maxStockRows);
+    return std::make_unique<SqliteStorageProvider>(
+        options.database, options.maxStockRows, options.stockCache);
 }
 
 } // namespace morvex::server

@@ -16,6 +16,9 @@ struct StorageOptions
     // thousand rows, but benchmarks ask for the whole table.
     int maxStockRows = kDefaultMaxStockRows;
     static constexpr int kDefaultMaxStockRows = 5000;
+    // Serves the stock lists from the stock table kept in memory (read again after any change)
+    // instead of a query per call.
+    bool stockCache = true;
 };
 
 // The one place that picks a storage engine for the server. Checks the database once, so that a

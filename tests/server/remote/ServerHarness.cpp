@@ -7,9 +7,9 @@ using namespace std::chrono_literals;
 
 namespace morvex::test {
 
-ServerHarness::ServerHarness()
-    : m_server(
-        std::make_unique<server::MorvexServer>(std::make_unique<server::SqliteStorageProvider>(m_db.path())))
+ServerHarness::ServerHarness(int maxStockRows)
+    : m_server(std::make_unique<server::MorvexServer>(
+        std::make_unique<server::SqliteStorageProvider>(m_db.path(), maxStockRows)))
 {
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("the server cannot listen");

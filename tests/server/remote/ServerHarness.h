@@ -15,7 +15,8 @@ namespace morvex::test {
 class ServerHarness
 {
 public:
-    ServerHarness();
+    // The server's stock search returns at most maxStockRows rows, as --max-stock-rows sets.
+    explicit ServerHarness(int maxStockRows = server::StorageOptions::kDefaultMaxStockRows);
     ~ServerHarness();
 
     quint16 port() const { return m_server->port(); }

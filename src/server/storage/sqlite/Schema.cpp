@@ -151,4 +151,25 @@ void checkSchema(SqliteDatabase &db)
                 .arg(kSchemaVersion));
 }
 
+void installStockVersion(SqliteDatabase &db)
+{
+    SqliteTransaction transaction(db);
+    db.exec(R"SQL(
+CREATE TABLE IF NOT EXISTS stok_surum (tek INTEGER PRIMARY KEY CHECK (tek = 1), surum INTEGER NOT NULL);
+INSERT OR IGNORE INTO stok_surum VALUES (1, 0);
+CREATE TRIGGER IF NOT EXISTS stok_eklendi AFTER INSERT ON stok BEGIN UPDATE stok_surum SET surum = surum + 1; END;
+CREATE TRIGGER IF NOT EXISTS stok_degisti AFTER UPDATE ON stok BEGIN UPDATE stok_surum SET surum = surum + 1; END;
+CREATE TRIGGER IF NOT EXISTS stok_silindi AFTER DELETE ON stok BEGIN UPDATE stok_surum SET surum = surum + 1; END;
+)SQL");
+    transaction.commit();
+}
+
+qint64 stockVersion(SqliteDatabase &db)
+{
+    SqliteStatement &s = db.prepare("SELECT surum FROM stok_surum");
+    const qint64 version = s.step() ? s.int64(0) : -1;
+    s.reset();
+    return version;
+}
+
 } // namespace morvex::server

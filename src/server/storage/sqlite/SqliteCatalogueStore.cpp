@@ -11,21 +11,34 @@ namespace morvex::server {
 namespace {
 
 constexpr int kMaxSearchTokens = 6;
+// The stock lists' order; the code index (kod, arama) holds it, so nothing is sorted.
+const QString kStockOrder = u" ORDER BY s.kod, s.arama, s.stokno"_s;
 
-const char *const kStockSelect
-    = "SELECT s.barkod, s.kod, s.oem1, s.oem2, s.oem3, s.adi, s.oem4, s.stokno, s.ureticikodu, s.barkodno, "
-      "s.digeradi, s.dpkod, s.oemno, s.birim, s.marka, s.model, s.anagrup, s.ozelkod, s.kalan, s.pkod, "
-      "s.kdv, "
-      "s.alinansiparis, s.verilensiparis, s.listefiyati, s.maliyet, s.fiyat, s.yeni, s.kampanyali, "
-      "s.kampanyafiyati, "
-      "s.durum, COALESCE(i.oran, c.indirim, 0) FROM stok s LEFT JOIN cari c ON c.carino = ?1 "
-      "LEFT JOIN iskonto i ON i.carino = ?1 AND i.marka = s.marka ";
+QString stockSelect()
+{
+    return u"SELECT "_s + QLatin1StringView(kStockColumns)
+        + u", COALESCE(i.oran, c.indirim, 0) FROM stok s LEFT JOIN cari c ON c.carino = ?1 "
+          "LEFT JOIN iskonto i ON i.carino = ?1 AND i.marka = s.marka "_s;
+}
+
+// The words of a search text, as the search column holds them.
+std::vector<QString> searchTokens(const QString &text)
+{
+    requireText(text, limits::kSearch, u"Arama metni"_s);
+    std::vector<QString> tokens;
+    for (const QString &t : searchKey(text).split(QChar(u' '), Qt::SkipEmptyParts)) {
+        if (tokens.size() < std::size_t(kMaxSearchTokens))
+            tokens.push_back(t);
+    }
+    return tokens;
+}
 
 } // namespace
 
-SqliteCatalogueStore::SqliteCatalogueStore(SqliteDatabase &db, int maxStockRows)
+SqliteCatalogueStore::SqliteCatalogueStore(SqliteDatabase &db, int maxStockRows, SqliteStockCache *cache)
     : m_db(db)
     , m_maxStockRows(maxStockRows)
+    , m_cache(cache)
 {
 }
 
@@ -52,47 +65,96 @@ RecordSet SqliteCatalogueStore::stockRows(
     if (stokno)
         s.bind(2, stokno);
     const bool campaignShape = shape == ResultShape::CampaignStock;
-    const auto columns = columnsOf(shape);
     std::u16string scratch;
     while (s.step()) {
         const int row = set.appendRow();
-        for (int c = 0; c <= 24; ++c) {
-            switch (columns[std::size_t(c)].type) {
-            case FieldType::Text: setTextUtf8(set, row, c, s.utf8(c), scratch); break;
-            case FieldType::Int32: set.setInt32(row, c, s.int32(c)); break;
-            default: set.setReal(row, c, s.real(c)); break;
-            }
-        }
-        const AccountPrice p
-            = accountPrice(s.real(25), s.int32(27) != 0, s.real(28), s.real(30), s.int32(20), type);
-        set.setReal(row, 25, p.fiyat);
-        set.setInt32(row, 26, s.int32(26) != 0 ? 1 : 0);
-        set.setInt32(row, 27, p.kampanyali);
-        set.setReal(row, 28, p.indirim);
-        set.setReal(row, 29, p.netFiyat);
-        set.setReal(row, 30, p.kdvDahil);
-        set.setInt32(row, 31, s.int32(29));
-        if (campaignShape)
-            set.setReal(row, 32, p.eskiFiyat);
+        const StockItems::PriceInputs in = readStockRow(s, set, row, scratch);
+        setStockPrice(set, row, in, s.real(30), type, campaignShape);
     }
     s.reset();
     return set;
 }
 
+template <typename Matches>
+RecordSet SqliteCatalogueStore::keptStockRows(ResultShape shape, int carino, int maxRows, Matches matches)
+{
+    const std::shared_ptr<const StockItems> items = m_cache->current(m_db);
+
+    // The account's terms, as the query's joins give them: a brand's own discount, else the
+    // account's, else none.
+    int type = 0;
+    double accountDiscount = 0;
+    SqliteStatement &account = m_db.prepare("SELECT musteritipi, indirim FROM cari WHERE carino = ?1");
+    account.bind(1, carino);
+    if (account.step()) {
+        type = account.int32(0);
+        accountDiscount = account.real(1);
+    }
+    account.reset();
+    std::vector<double> discounts(items->brands.size(), accountDiscount);
+    SqliteStatement &brands = m_db.prepare("SELECT marka, oran FROM iskonto WHERE carino = ?1");
+    brands.bind(1, carino);
+    while (brands.step()) {
+        const QString marka = brands.text(0);
+        for (std::size_t b = 0; b < items->brands.size(); ++b) {
+            if (items->brands[b] == marka)
+                discounts[b] = brands.real(1);
+        }
+    }
+    brands.reset();
+
+    // Matching rows are copied a run of neighbours at a time, then priced.
+    RecordSet set = emptyResult(shape);
+    const std::size_t limit = maxRows > 0 ? std::size_t(maxRows) : std::size_t(-1);
+    std::vector<int> picked;
+    int runStart = -1;
+    const auto copyRun = [&](int end) {
+        if (runStart >= 0)
+            set.appendRows(items->rows, runStart, end - runStart);
+        runStart = -1;
+    };
+    for (int r = 0; r < items->rows.rowCount() && picked.size() < limit; ++r) {
+        if (!matches(*items, r)) {
+            copyRun(r);
+            continue;
+        }
+        if (runStart < 0)
+            runStart = r;
+        picked.push_back(r);
+    }
+    if (!picked.empty())
+        copyRun(picked.back() + 1);
+    const bool campaignShape = shape == ResultShape::CampaignStock;
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        const StockItems::PriceInputs &in = items->prices[std::size_t(picked[i])];
+        setStockPrice(set, int(i), in, discounts[std::size_t(in.brand)], type, campaignShape);
+    }
+    return set;
+}
+
 RecordSet SqliteCatalogueStore::searchStock(const QString &text, int carino)
 {
-    requireText(text, limits::kSearch, u"Arama metni"_s);
-    std::vector<QString> tokens;
-    for (const QString &t : searchKey(text).split(QChar(u' '), Qt::SkipEmptyParts)) {
-        if (tokens.size() < std::size_t(kMaxSearchTokens))
-            tokens.push_back(t);
-    }
+    const std::vector<QString> tokens = searchTokens(text);
     if (tokens.empty())
         return emptyResult(ResultShape::Stock);
-    QString sql = QString::fromLatin1(kStockSelect) + u"WHERE "_s;
+    if (m_cache) {
+        std::vector<std::string> words;
+        for (const QString &t : tokens)
+            words.push_back(t.toStdString());
+        return keptStockRows(
+            ResultShape::Stock, carino, m_maxStockRows, [&words](const StockItems &items, int row) {
+                const std::string_view arama = items.searchText(row);
+                for (const std::string &w : words) {
+                    if (arama.find(w) == std::string_view::npos)
+                        return false;
+                }
+                return true;
+            });
+    }
+    QString sql = stockSelect() + u"WHERE "_s;
     for (std::size_t i = 0; i < tokens.size(); ++i)
         sql += (i ? u" AND "_s : QString()) + u"instr(s.arama, ?%1) > 0"_s.arg(i + 2);
-    sql += u" ORDER BY s.kod"_s;
+    sql += kStockOrder;
     if (m_maxStockRows > 0)
         sql += u" LIMIT %1"_s.arg(m_maxStockRows);
     return stockRows(sql, ResultShape::Stock, tokens, carino);
@@ -100,22 +162,28 @@ RecordSet SqliteCatalogueStore::searchStock(const QString &text, int carino)
 
 RecordSet SqliteCatalogueStore::stockByNumber(int stokno, int carino)
 {
-    return stockRows(
-        QString::fromLatin1(kStockSelect) + u"WHERE s.stokno = ?2"_s, ResultShape::Stock, {}, carino, stokno);
+    return stockRows(stockSelect() + u"WHERE s.stokno = ?2"_s, ResultShape::Stock, {}, carino, stokno);
 }
 
 RecordSet SqliteCatalogueStore::newStock(int carino)
 {
-    return stockRows(QString::fromLatin1(kStockSelect) + u"WHERE s.yeni <> 0 ORDER BY s.kod"_s,
-        ResultShape::Stock, {}, carino);
+    if (m_cache) {
+        return keptStockRows(ResultShape::Stock, carino, 0,
+            [](const StockItems &items, int row) { return items.prices[std::size_t(row)].yeni; });
+    }
+    return stockRows(stockSelect() + u"WHERE s.yeni <> 0"_s + kStockOrder, ResultShape::Stock, {}, carino);
 }
 
 RecordSet SqliteCatalogueStore::campaignStock(int carino)
 {
     if (customerType(carino) == 4)
         return emptyResult(ResultShape::CampaignStock);
-    return stockRows(QString::fromLatin1(kStockSelect) + u"WHERE s.kampanyali <> 0 ORDER BY s.kod"_s,
-        ResultShape::CampaignStock, {}, carino);
+    if (m_cache) {
+        return keptStockRows(ResultShape::CampaignStock, carino, 0,
+            [](const StockItems &items, int row) { return items.prices[std::size_t(row)].kampanyali; });
+    }
+    return stockRows(
+        stockSelect() + u"WHERE s.kampanyali <> 0"_s + kStockOrder, ResultShape::CampaignStock, {}, carino);
 }
 
 RecordSet SqliteCatalogueStore::searchGenuineParts(const QString &text)

@@ -3,6 +3,7 @@
 #include "core/remote/ResultShapes.h"
 #include "server/storage/CatalogueStore.h"
 #include "server/storage/sqlite/SqliteDatabase.h"
+#include "server/storage/sqlite/SqliteStockCache.h"
 
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace morvex::server {
 class SqliteCatalogueStore final : public CatalogueStore
 {
 public:
-    SqliteCatalogueStore(SqliteDatabase &db, int maxStockRows);
+    // With a cache, the stock lists are served from the stock table kept in memory; without
+    // one, each is a query of its own.
+    SqliteCatalogueStore(SqliteDatabase &db, int maxStockRows, SqliteStockCache *cache = nullptr);
 
     RecordSet searchStock(const QString &text, int carino) override;
     RecordSet stockByNumber(int stokno, int carino) override;
@@ -25,9 +28,14 @@ private:
     int customerType(int carino);
     RecordSet stockRows(
         const QString &sql, ResultShape shape, const std::vector<QString> &texts, int carino, int stokno = 0);
+    // The kept stock items that `matches(items, row)` accepts, in code order, priced for the
+    // account; at most maxRows of them (0 = all).
+    template <typename Matches>
+    RecordSet keptStockRows(ResultShape shape, int carino, int maxRows, Matches matches);
 
     SqliteDatabase &m_db;
     int m_maxStockRows;
+    SqliteStockCache *m_cache;
 };
 
 } // namespace morvex::server

@@ -4,10 +4,10 @@
 
 namespace morvex::server {
 
-SqliteStorage::SqliteStorage(const QString &path, int maxStockRows)
+SqliteStorage::SqliteStorage(const QString &path, int maxStockRows, SqliteStockCache *stockCache)
     : m_db(path)
     , m_login(m_db)
-    , m_catalogue(m_db, maxStockRows)
+    , m_catalogue(m_db, maxStockRows, stockCache)
     , m_basket(m_db)
     , m_orders(m_db)
     , m_account(m_db)
@@ -19,16 +19,20 @@ SqliteStorage::SqliteStorage(const QString &path, int maxStockRows)
     checkSchema(m_db);
 }
 
-SqliteStorageProvider::SqliteStorageProvider(QString path, int maxStockRows)
+SqliteStorageProvider::SqliteStorageProvider(QString path, int maxStockRows, bool stockCache)
     : m_path(std::move(path))
     , m_maxStockRows(maxStockRows)
 {
     SqliteStorage probe(m_path);
+    if (stockCache) {
+        installStockVersion(probe.database());
+        m_stockCache = std::make_unique<SqliteStockCache>();
+    }
 }
 
 std::unique_ptr<Storage> SqliteStorageProvider::open()
 {
-    return std::make_unique<SqliteStorage>(m_path, m_maxStockRows);
+    return std::make_unique<SqliteStorage>(m_path, m_maxStockRows, m_stockCache.get());
 }
 
 } // namespace morvex::server

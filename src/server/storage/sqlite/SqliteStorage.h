@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace morvex::server {
 
 // The storage of one SQLite database file: one connection shared by the nine area stores. One
@@ -24,7 +26,10 @@ class SqliteStorage final : public Storage
 {
 public:
     // Opens an existing database with this server's schema; raises StorageError otherwise.
-    explicit SqliteStorage(const QString &path, int maxStockRows = StorageOptions::kDefaultMaxStockRows);
+    // With a stock cache (shared by the sessions of one file), the stock lists are served from
+    // memory; without, each list is a query.
+    explicit SqliteStorage(const QString &path, int maxStockRows = StorageOptions::kDefaultMaxStockRows,
+        SqliteStockCache *stockCache = nullptr);
 
     LoginStore &login() override { return m_login; }
     CatalogueStore &catalogue() override { return m_catalogue; }
@@ -54,13 +59,16 @@ private:
 class SqliteStorageProvider final : public StorageProvider
 {
 public:
-    // Checks the file once, so that a wrong path fails at start-up rather than on a call.
-    explicit SqliteStorageProvider(QString path, int maxStockRows = StorageOptions::kDefaultMaxStockRows);
+    // Checks the file once, so that a wrong path fails at start-up rather than on a call, and
+    // adds the stock change counter the cache relies on.
+    explicit SqliteStorageProvider(
+        QString path, int maxStockRows = StorageOptions::kDefaultMaxStockRows, bool stockCache = true);
     std::unique_ptr<Storage> open() override;
 
 private:
     QString m_path;
     int m_maxStockRows;
+    std::unique_ptr<SqliteStockCache> m_stockCache;
 };
 
 } // namespace morvex::server
