@@ -6,7 +6,30 @@
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace morvex {
+
+namespace {
+
+// A load's worker decodes large answers; it runs below the UI thread, so that the UI thread's
+// next turn (the attach and repaint above all) never waits for a core behind it. Linux's normal
+// scheduler ignores Qt's thread priorities, so there the worker's own nice value is raised, once
+// per pool thread.
+void runBelowTheUiThread()
+{
+#ifdef Q_OS_LINUX
+    thread_local const bool lowered
+        = setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), getpriority(PRIO_PROCESS, 0) + 5) == 0;
+    Q_UNUSED(lowered);
+#endif
+}
+
+} // namespace
 
 WidgetLoadView::WidgetLoadView(QWidget *widget, std::function<void()> detach, std::function<void()> attach)
     : m_widget(widget)
@@ -41,6 +64,7 @@ QThreadPool *loadThreadPool()
         auto *p = new QThreadPool;
         p->setMaxThreadCount(16);
         p->setExpiryTimeout(30000);
+        p->setThreadPriority(QThread::LowPriority);
         return p;
     }();
     return pool;
@@ -72,6 +96,7 @@ bool BackgroundLoad::start(Worker worker, Continuation continuation)
         view->suspendForLoad();
     QThreadPool *pool = m_pool ? m_pool : loadThreadPool();
     m_watcher.setFuture(QtConcurrent::run(pool, [worker = std::move(worker)]() noexcept {
+        runBelowTheUiThread();
         try {
             return worker();
         } catch (...) {
