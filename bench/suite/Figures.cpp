@@ -6,6 +6,7 @@ const std::vector<FigureSpec> &figureSpecs()
 {
     static const AnchorRef libpq { "f1.libpq", "libpq" };
     static const AnchorRef copy { "f1.copy", "COPY" };
+    static const AnchorRef morvex { "f1.morvex", "kept stock list" };
     static const AnchorRef floor { "f1.floor", "loopback floor" };
     static const AnchorRef pgOpen { "f2.pg.open", "PG SELECT 1" };
     static const AnchorRef tcpOpen { "f2.tcp.open", "TCP round trip" };
@@ -18,6 +19,7 @@ const std::vector<FigureSpec> &figureSpecs()
     static const AnchorRef windowFloorPeak { "f4.floor.peak", "bare Qt window" };
     static const AnchorRef rawValues { "f4.raw", "raw values" };
     static const AnchorRef frame { "", "one frame (16 ms)", 16.0 };
+    static const AnchorRef searchRate { "f3.StokAraOrvex.c32.rate", "morvex-server's search calls/s" };
 
     static const std::vector<FigureSpec> specs = {
         { 1, "Table transfer: 100,000 stock rows × 32 columns",
@@ -27,7 +29,9 @@ const std::vector<FigureSpec> &figureSpecs()
             "generated "
             "proxy into the stock tab's `RecordSet` (copy rule), from `morvex-server --max-stock-rows 0` "
             "(its "
-            "search cap lifted): the server's query over SQLite, pricing and encoding included. Beside it, "
+            "search cap lifted): the server's search over the stock list it keeps in memory, pricing and "
+            "encoding included; the row below it is the same call to a second server over a copy of the "
+            "database that queries SQLite on every call (`--no-stock-cache`). Beside them, "
             "`bench_suite_server` (the same server pieces with the whole table priced once at start and "
             "returned for \"HEPSI\") shows the transfer without the query, in DataSnap's default 32 KiB "
             "batches and in 256 KiB ones. PostgreSQL 15 (a cluster of its own on loopback) holds the same "
@@ -38,6 +42,9 @@ const std::vector<FigureSpec> &figureSpecs()
             "through a bare loopback socket into a buffer touched beforehand.",
             {
                 { "f1.morvex", "morvex: StokAraOrvex → RecordSet, morvex-server", { libpq, copy, floor } },
+                { "f1.query",
+                    "… the same from a morvex-server that queries the table per call (`--no-stock-cache`)",
+                    { libpq, morvex } },
                 { "f1.prepared", "… the same table prepared in advance: transfer only", { libpq, floor } },
                 { "f1.bigbuffer", "… prepared in advance, in 256 KiB batches instead of 32 KiB",
                     { libpq, floor } },
@@ -70,6 +77,9 @@ const std::vector<FigureSpec> &figureSpecs()
             },
             { { "f2", "f2.echo.new", pgNew, 0.1, true,
                 "new-connection call under a tenth of PostgreSQL's" } } },
+        { 3, "Server throughput", "", {},
+            { { "f3pg", "f3.PostgreSQL-pg_trgm.c32.rate", searchRate, 1.0, false,
+                "dealer search at 32 clients: PostgreSQL's calls/s at most morvex-server's" } } },
         { 4, "Client start-up and memory",
             "Start-up: from spawning the process until its first window has been painted (the client's "
             "login window; the floor's main window of eleven tabs with a table each), offscreen platform, "

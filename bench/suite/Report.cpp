@@ -160,7 +160,15 @@ void throughputTable(std::ostringstream &out, const RunLog &log)
            "run each "
            "account's stored basket is read back and compared line by line (stock item and quantity) "
            "with what "
-           "the calls left. Search: `StokAraOrvex` as a dealer, every client the same text. Calls per "
+           "the calls left. Search: `StokAraOrvex` as a dealer, every client the same text, and the same "
+           "against a second `morvex-server` over a copy of the database that queries the stock table on "
+           "every call (`--no-stock-cache`, what the server did before it kept the stock list in memory). "
+           "PostgreSQL 15 answers the same search from the same rows (copied from morvex's answer, "
+           "with each item's search column from morvex-server's database) with a `pg_trgm` GIN index: "
+           "every word contained in the search column (`LIKE '%word%'`), the 32 columns in code order, "
+           "each answer copied out into typed columns as in figure 1; its first answer is checked to "
+           "hold the same stock items in the same order. "
+           "Calls per "
            "second: "
            "all clients together; latencies per call over all clients of a run (median over the runs of "
            "each "
@@ -175,7 +183,19 @@ void throughputTable(std::ostringstream &out, const RunLog &log)
     }
     // The whole basket workload first, then its methods, then the search.
     auto rank = [](const std::string &method) {
-        return method == "basket" ? 0 : method == "StokAraOrvex" ? 2 : 1;
+        return method == "basket"                  ? 0
+            : method.rfind("StokAraOrvex", 0) == 0 ? 2
+            : method.rfind("PostgreSQL", 0) == 0   ? 3
+                                                   : 1;
+    };
+    auto label = [](const std::string &method) {
+        if (method == "basket")
+            return std::string("all basket calls");
+        if (method == "StokAraOrvex-query")
+            return std::string("StokAraOrvex, query per call (`--no-stock-cache`)");
+        if (method == "PostgreSQL-pg_trgm")
+            return std::string("PostgreSQL 15: the same search, pg_trgm GIN index");
+        return method;
     };
     std::stable_sort(series.begin(), series.end(), [&](const auto &a, const auto &b) {
         if (rank(a.first) != rank(b.first))
@@ -195,10 +215,10 @@ void throughputTable(std::ostringstream &out, const RunLog &log)
         const auto one = log.stats("f3." + method + ".c1.rate");
         const auto p50 = log.stats(base + ".p50");
         const auto p99 = log.stats(base + ".p99");
-        out << "| " << (method == "basket" ? std::string("all basket calls") : method) << " | " << clients
-            << " | " << number(rate->median) << " | " << number(rate->min) << " | " << number(rate->max)
-            << " | " << (one ? ratio(rate->median / one->median) : "") << " | "
-            << (p50 ? number(p50->median) : "") << " | " << (p99 ? number(p99->median) : "") << " |\n";
+        out << "| " << label(method) << " | " << clients << " | " << number(rate->median) << " | "
+            << number(rate->min) << " | " << number(rate->max) << " | "
+            << (one ? ratio(rate->median / one->median) : "") << " | " << (p50 ? number(p50->median) : "")
+            << " | " << (p99 ? number(p99->median) : "") << " |\n";
     }
     out << "\n";
     facts(out, log, "f3.");
@@ -386,8 +406,11 @@ std::string writeReport(const RunLog &log, const std::map<std::string, std::stri
         << " |\n\n";
 
     for (const FigureSpec &figure : figureSpecs()) {
-        if (figure.number == 4)
+        if (figure.number == 3) {
             throughputTable(out, log);
+            goalsOf(out, log, figure, notes);
+            continue;
+        }
         figureTable(out, log, figure, notes);
     }
     hugePagesTable(out, log);

@@ -1,5 +1,8 @@
 #include "SampleLog.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -132,6 +135,23 @@ long long peakResidentKiB()
 long long residentKiB()
 {
     return statusField("VmRSS");
+}
+
+double Latencies::percentile(double p)
+{
+    if (us.empty())
+        return 0;
+    std::sort(us.begin(), us.end());
+    const std::size_t i = std::min(us.size() - 1, std::size_t(std::ceil(p * double(us.size())) - 1));
+    return us[i];
+}
+
+void emitRun(const std::string &series, int clients, Latencies &lat, double seconds)
+{
+    const std::string base = "f3." + series + ".c" + std::to_string(clients);
+    sample(base + ".rate", double(lat.us.size()) / seconds, "calls/s");
+    sample(base + ".p50", lat.percentile(0.50), "us");
+    sample(base + ".p99", lat.percentile(0.99), "us");
 }
 
 } // namespace morvex::bench

@@ -28,6 +28,17 @@ inline double microsecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+// The latencies of one series of calls, in microseconds.
+struct Latencies
+{
+    std::vector<double> us;
+    void add(double v) { us.push_back(v); }
+    double percentile(double p);
+};
+
+// One throughput run of figure 3: f3.<series>.c<clients>.{rate,p50,p99}.
+void emitRun(const std::string &series, int clients, Latencies &lat, double seconds);
+
 // Command-line options of the form --name value.
 class Options
 {

@@ -4,6 +4,8 @@
 //                                                      morvex-server could not provide its rows
 //   table    --port P --runs R     SELECT * with every value copied out; COPY TO STDOUT into /dev/null
 //   latency  --port P --runs R --calls K --new-calls K2   SELECT 1 on an open and on a new connection
+//   search   --port P --schema-file S --order-file O --search TEXT --clients 1,8,32 --runs R --millis M
+//            the dealer's search with a pg_trgm GIN index, after `load --search-file` (figure 3)
 
 #include "CopyFormat.h"
 #include "Loopback.h"
@@ -21,8 +23,10 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace morvex::bench;
@@ -71,6 +75,45 @@ void exec(PGconn *conn, const std::string &sql, ExecStatusType expected = PGRES_
         throw std::runtime_error(sql.substr(0, 60) + ": " + PQresultErrorMessage(r.result));
 }
 
+void copyIn(PGconn *conn, const std::string &copySql, const std::string &file)
+{
+    exec(conn, copySql, PGRES_COPY_IN);
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file);
+    std::vector<char> block(1 << 20);
+    while (in) {
+        in.read(block.data(), std::streamsize(block.size()));
+        if (in.gcount() > 0 && PQputCopyData(conn, block.data(), int(in.gcount())) != 1)
+            throw std::runtime_error(std::string("COPY FROM: ") + PQerrorMessage(conn));
+    }
+    if (PQputCopyEnd(conn, nullptr) != 1)
+        throw std::runtime_error(std::string("COPY FROM: ") + PQerrorMessage(conn));
+    {
+        PgResult done(PQgetResult(conn));
+        if (PQresultStatus(done.result) != PGRES_COMMAND_OK)
+            throw std::runtime_error(std::string("COPY FROM: ") + PQresultErrorMessage(done.result));
+    }
+    while (PGresult *extra = PQgetResult(conn))
+        PQclear(extra);
+}
+
+// The search's table: the stock rows with each item's search column (as morvex-server's
+// database holds it) and a trigram GIN index on it, which answers "contains" (LIKE '%w%').
+void loadSearchTable(PGconn *conn, const std::vector<CopyColumn> &columns, const std::string &searchFile)
+{
+    exec(conn, "CREATE EXTENSION IF NOT EXISTS pg_trgm");
+    exec(conn, "DROP TABLE IF EXISTS stok_ara, arama");
+    exec(conn, "CREATE TABLE arama (stokno integer PRIMARY KEY, arama text NOT NULL)");
+    copyIn(conn, "COPY arama FROM STDIN", searchFile);
+    std::string select = "CREATE TABLE stok_ara AS SELECT ";
+    for (const CopyColumn &c : columns)
+        select += "s.\"" + c.name + "\", ";
+    exec(conn, select + "a.arama FROM stok s JOIN arama a ON a.stokno = s.\"STOK_STOKNO\"");
+    exec(conn, "CREATE INDEX stok_ara_arama ON stok_ara USING gin (arama gin_trgm_ops)");
+    exec(conn, "VACUUM ANALYZE stok_ara");
+}
+
 void load(const Options &options)
 {
     const std::vector<CopyColumn> columns = readSchema(options.text("schema-file"));
@@ -81,26 +124,10 @@ void load(const Options &options)
     create += ")";
     exec(pg.conn, "DROP TABLE IF EXISTS stok");
     exec(pg.conn, create);
-    exec(pg.conn, "COPY stok FROM STDIN", PGRES_COPY_IN);
-    std::ifstream in(options.text("copy-file"), std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + options.text("copy-file"));
-    std::vector<char> block(1 << 20);
-    while (in) {
-        in.read(block.data(), std::streamsize(block.size()));
-        if (in.gcount() > 0 && PQputCopyData(pg.conn, block.data(), int(in.gcount())) != 1)
-            throw std::runtime_error(std::string("COPY FROM: ") + PQerrorMessage(pg.conn));
-    }
-    if (PQputCopyEnd(pg.conn, nullptr) != 1)
-        throw std::runtime_error(std::string("COPY FROM: ") + PQerrorMessage(pg.conn));
-    {
-        PgResult done(PQgetResult(pg.conn));
-        if (PQresultStatus(done.result) != PGRES_COMMAND_OK)
-            throw std::runtime_error(std::string("COPY FROM: ") + PQresultErrorMessage(done.result));
-    }
-    while (PGresult *extra = PQgetResult(pg.conn))
-        PQclear(extra);
+    copyIn(pg.conn, "COPY stok FROM STDIN", options.text("copy-file"));
     exec(pg.conn, "VACUUM ANALYZE stok");
+    if (options.has("search-file"))
+        loadSearchTable(pg.conn, columns, options.text("search-file"));
     PgResult count(PQexec(pg.conn, "SELECT count(*), pg_total_relation_size('stok') FROM stok"));
     info("f1.pgload",
         std::string("PostgreSQL table stok: ") + PQgetvalue(count.result, 0, 0) + " rows, "
@@ -345,6 +372,104 @@ void latency(const Options &options)
     sample("f2.pg.new.max", each.back(), "us");
 }
 
+// The dealer's search as PostgreSQL would answer it: every word of the text contained in the
+// search column, the 32 columns, in code order, at most 5,000 rows (morvex-server's cap), each
+// answer copied out as figure 1 copies. The text is given in the search column's form (upper
+// case, Turkish letters folded); the first answer must hold the stock numbers morvex-server
+// answered, in its order.
+void search(const Options &options)
+{
+    const std::vector<CopyColumn> columns = readSchema(options.text("schema-file"));
+    std::vector<std::string> words;
+    {
+        std::istringstream text(options.text("search", "BALATA PASSAT"));
+        for (std::string w; text >> w;)
+            words.push_back("%" + w + "%");
+    }
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        sql += (i ? ", \"" : "\"") + columns[i].name + "\"";
+    sql += " FROM stok_ara WHERE ";
+    for (std::size_t i = 0; i < words.size(); ++i)
+        sql += (i ? " AND arama LIKE $" : "arama LIKE $") + std::to_string(i + 1);
+    sql += " ORDER BY \"FINISHKOD\", arama, \"STOK_STOKNO\" LIMIT 5000";
+    std::vector<const char *> params;
+    for (const std::string &w : words)
+        params.push_back(w.c_str());
+    const std::string connection = conninfo(options);
+    auto prepare = [&](PGconn *conn) {
+        PgResult r(PQprepare(conn, "search", sql.c_str(), int(params.size()), nullptr));
+        if (PQresultStatus(r.result) != PGRES_COMMAND_OK)
+            throw std::runtime_error(std::string("PREPARE: ") + PQresultErrorMessage(r.result));
+    };
+    auto run = [&](PGconn *conn, CopiedTable &copied) {
+        PgResult r(PQexecPrepared(conn, "search", int(params.size()), params.data(), nullptr, nullptr, 0));
+        if (PQresultStatus(r.result) != PGRES_TUPLES_OK)
+            throw std::runtime_error(std::string("search: ") + PQresultErrorMessage(r.result));
+        copyOut(r.result, copied);
+        return PQntuples(r.result);
+    };
+
+    {
+        PgConnection pg(connection);
+        prepare(pg.conn);
+        CopiedTable copied;
+        const int rows = run(pg.conn, copied);
+        std::vector<long long> expected;
+        std::ifstream order(options.text("order-file"));
+        for (long long n; order >> n;)
+            expected.push_back(n);
+        std::size_t stokno = 0;
+        while (stokno < columns.size() && columns[stokno].name != "STOK_STOKNO")
+            ++stokno;
+        if (stokno == columns.size() || copied.columns[stokno].integers != expected)
+            throw std::runtime_error("PostgreSQL's " + std::to_string(rows) + " rows are not the "
+                + std::to_string(expected.size()) + " morvex-server answered, in its order");
+        info("f3.pgcheck",
+            "PostgreSQL's search answers the same " + std::to_string(rows)
+                + " stock items as morvex-server, in the same order");
+    }
+
+    const int runs = int(options.number("runs", 3));
+    const auto length = std::chrono::milliseconds(options.number("millis", 2000));
+    for (const int clients : options.numbers("clients", "1,8,32")) {
+        for (int r = 0; r < runs; ++r) {
+            std::vector<Latencies> latencies(static_cast<std::size_t>(clients));
+            std::vector<std::string> errors(static_cast<std::size_t>(clients));
+            const auto start = Clock::now();
+            const auto deadline = start + length;
+            std::vector<std::thread> threads;
+            for (int c = 0; c < clients; ++c) {
+                threads.emplace_back([&, c] {
+                    try {
+                        PgConnection pg(connection);
+                        prepare(pg.conn);
+                        while (Clock::now() < deadline) {
+                            const auto one = Clock::now();
+                            CopiedTable copied;
+                            run(pg.conn, copied);
+                            latencies[std::size_t(c)].add(microsecondsSince(one));
+                        }
+                    } catch (const std::exception &e) {
+                        errors[std::size_t(c)] = e.what();
+                    }
+                });
+            }
+            for (std::thread &t : threads)
+                t.join();
+            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            Latencies merged;
+            for (int c = 0; c < clients; ++c) {
+                if (!errors[std::size_t(c)].empty())
+                    throw std::runtime_error("search client: " + errors[std::size_t(c)]);
+                merged.us.insert(merged.us.end(), latencies[std::size_t(c)].us.begin(),
+                    latencies[std::size_t(c)].us.end());
+            }
+            emitRun("PostgreSQL-pg_trgm", clients, merged, elapsed);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -359,8 +484,10 @@ int main(int argc, char *argv[])
             table(options);
         else if (options.command() == "latency")
             latency(options);
+        else if (options.command() == "search")
+            search(options);
         else {
-            std::fprintf(stderr, "usage: bench_suite_pg load|generate|table|latency [--port P] ...\n");
+            std::fprintf(stderr, "usage: bench_suite_pg load|generate|table|latency|search [--port P] ...\n");
             return 2;
         }
     } catch (const std::exception &e) {

@@ -1,10 +1,13 @@
 // The dealer's calls through the client's remote layer (DataSnapConnection, the generated
 // TServerMethods1Client, RecordSet) against a running morvex-server:
 //   dump       --port P --identity ID --search S --copy-file F --schema-file S --bytes-file B
-//              the stock search's rows in COPY format for PostgreSQL, and the bytes on the wire
+//              the stock search's rows in COPY format for PostgreSQL, and the bytes on the wire;
+//              with --db FILE --search-file F --order-search S3 --order-file O also each item's
+//              search column (stokno, arama) and the stock numbers StokAraOrvex(S3) answers, in order
 //   table      --port P --identity ID --search S --runs R          (figure 1)
 //   latency    --port P --runs R --calls K --new-calls K2          (figure 2)
 //   throughput --port P --identity ID --clients 1,8,32 --seconds T --runs R --search S2  (figure 3)
+//              [--workloads basket,search] [--search-series NAME: the search's key, StokAraOrvex]
 
 #include "CopyFormat.h"
 #include "Loopback.h"
@@ -14,6 +17,7 @@
 #include "core/records/TSonucBilgisi.h"
 #include "core/remote/TServerMethods1Client.h"
 #include "core/wire/DataSnapConnection.h"
+#include "server/storage/sqlite/SqliteDatabase.h"
 
 #include <QCoreApplication>
 
@@ -165,6 +169,27 @@ void dump(const Options &options)
             + std::to_string(requestBytes) + " bytes request");
     info("f1.raw", "raw bytes of the values: " + std::to_string(raw));
     sample("f4.raw", double(raw) / (1024.0 * 1024.0), "MiB");
+
+    // For PostgreSQL's search (figure 3): each item's search column as the database file holds
+    // it, and the stock numbers the dealer's search answers, in order, to check PostgreSQL's.
+    if (options.has("search-file")) {
+        server::SqliteDatabase db(QString::fromStdString(options.text("db")));
+        server::SqliteStatement &rows = db.prepare("SELECT stokno, arama FROM stok");
+        std::ofstream searchOut(options.text("search-file"), std::ios::binary | std::ios::trunc);
+        while (rows.step()) {
+            searchOut << rows.int64(0) << '\t';
+            line.clear();
+            appendCopyField(line, rows.utf8(1));
+            searchOut << line << '\n';
+        }
+        const QString text = QString::fromStdString(options.text("order-search", "BALATA PASSAT"));
+        TServerMethods1Client proxy(*direct);
+        const RecordSet answer = proxy.StokAraOrvex(text, copyOf(session));
+        std::ofstream orderOut(options.text("order-file"), std::ios::trunc);
+        const int stokno = answer.fieldIndex(u"STOK_STOKNO");
+        for (int r = 0; r < answer.rowCount(); ++r)
+            orderOut << answer.int32(r, stokno) << '\n';
+    }
 }
 
 void table(const Options &options)
@@ -245,34 +270,12 @@ void latency(const Options &options)
 }
 
 // Latencies of one method over all clients of a run.
-struct Latencies
-{
-    std::vector<double> us;
-    void add(double v) { us.push_back(v); }
-    double percentile(double p)
-    {
-        if (us.empty())
-            return 0;
-        std::sort(us.begin(), us.end());
-        const std::size_t i = std::min(us.size() - 1, std::size_t(std::ceil(p * double(us.size())) - 1));
-        return us[i];
-    }
-};
-
 struct ClientResult
 {
     std::map<std::string, Latencies> latencies;
     std::map<int, double> left; // stokno -> quantity the client's calls left in the basket
     std::string error;
 };
-
-void emitRun(const std::string &method, int clients, Latencies &lat, double seconds)
-{
-    const std::string base = "f3." + method + ".c" + std::to_string(clients);
-    sample(base + ".rate", double(lat.us.size()) / seconds, "calls/s");
-    sample(base + ".p50", lat.percentile(0.50), "us");
-    sample(base + ".p99", lat.percentile(0.99), "us");
-}
 
 // One client of the basket workload, on an account of its own (or shared with clients that work
 // on other stock numbers). A cycle is what a dealer does to the basket: four items put in
@@ -384,6 +387,8 @@ void throughput(const Options &options)
     const double seconds = double(options.number("millis", 2000)) / 1000.0;
     const int stockCount = int(options.number("stock", 100000));
     const QString search = QString::fromStdString(options.text("search", "BALATA PASSAT"));
+    const std::string workloads = options.text("workloads", "basket,search");
+    const std::string searchSeries = options.text("search-series", "StokAraOrvex");
     auto connection = openConnection(port);
     const TSonucBilgisi dealer = login(*connection, options.text("identity"));
     const TSonucBilgisi staff = login(*connection, options.text("staff-identity"));
@@ -414,7 +419,7 @@ void throughput(const Options &options)
     std::string problems;
 
     for (const int clients : options.numbers("clients", "1,8,32")) {
-        for (int run = 0; run < runs; ++run) {
+        for (int run = 0; run < runs && workloads.find("basket") != std::string::npos; ++run) {
             clearBaskets();
             const auto deadline = deadlineIn();
             std::vector<ClientResult> results(static_cast<std::size_t>(clients));
@@ -457,7 +462,7 @@ void throughput(const Options &options)
             ++checkedRuns;
         }
         clearBaskets();
-        for (int run = 0; run < runs; ++run) {
+        for (int run = 0; run < runs && workloads.find("search") != std::string::npos; ++run) {
             const auto deadline = deadlineIn();
             std::vector<ClientResult> results(static_cast<std::size_t>(clients));
             std::vector<std::thread> threads;
@@ -475,7 +480,7 @@ void throughput(const Options &options)
                 for (auto &[method, lat] : r.latencies)
                     merged.us.insert(merged.us.end(), lat.us.begin(), lat.us.end());
             }
-            emitRun("StokAraOrvex", clients, merged, elapsed);
+            emitRun(searchSeries, clients, merged, elapsed);
         }
     }
     {
@@ -484,6 +489,8 @@ void throughput(const Options &options)
             "the search text \"" + search.toStdString() + "\" finds " + std::to_string(rows.rowCount())
                 + " rows for the dealer");
     }
+    if (workloads.find("basket") == std::string::npos)
+        return;
     info("f3.accounts",
         "basket clients work on " + std::to_string(accounts.size())
             + " accounts (clients beyond that share an account, on other stock items), as a staff user");
