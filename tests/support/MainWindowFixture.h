@@ -109,6 +109,8 @@ public:
     void logIn(const TSonucBilgisi &record)
     {
         window->session().Kopyala(record);
+        // The login sends the typed name and password with every connection from then on.
+        window->mainConnection().setCredentials(record.ADI(), record.SIFRE());
         window->adjustToRole();
     }
     // Logged in as a demo user, with the session the login fetches for that user's computer.

@@ -105,9 +105,10 @@ void ReferenceServer::stop()
     m_server.reset();
 }
 
-std::unique_ptr<DataSnapConnection> ReferenceServer::connection() const
+std::unique_ptr<DataSnapConnection> ReferenceServer::connection(DemoUser user) const
 {
     auto c = std::make_unique<DataSnapConnection>();
+    c->setCredentials(userName(user), kDemoPassword);
     c->setHostName(u"127.0.0.1"_s);
     c->setPort(portText());
     return c;
@@ -117,6 +118,8 @@ std::unique_ptr<TSonucBilgisi> ReferenceServer::session(const QString &identity)
 {
     std::unique_ptr<TSonucBilgisi> record;
     auto c = connection();
+    if (identity.startsWith(u"DEMO-"_s))
+        c->setCredentials(identity.mid(5), kDemoPassword);
     callWithProxy(*c, [&](TServerMethods1Client &proxy) { record = proxy.BuyukGetir(identity); });
     return record;
 }

@@ -62,9 +62,11 @@ public:
     QString portText() const { return QString::number(m_port); }
     QString databasePath() const { return m_db; }
 
-    // A connection to the server, not yet opened.
-    std::unique_ptr<DataSnapConnection> connection() const;
-    // The session record the login fetches for `identity` (null when it is not registered).
+    // A connection to the server with `user`'s credentials, as the login sends them; not yet opened.
+    std::unique_ptr<DataSnapConnection> connection(DemoUser user = DemoUser::Dealer) const;
+    // The session record the login fetches for `identity` (null when it is not registered), on
+    // a connection with the credentials of the identity's user (a DEMO-<user> identity's, any
+    // other's BAYI0, the user --register-identity binds).
     std::unique_ptr<TSonucBilgisi> session(const QString &identity = identityOf(DemoUser::Dealer)) const;
     // The session of a demo user, as the login fetches it from that user's computer.
     std::unique_ptr<TSonucBilgisi> sessionOf(DemoUser user) const { return session(identityOf(user)); }

@@ -359,10 +359,10 @@ TEST_F(WireRoundTrip, ConnectionCloseEndsTheServerSideAndCanReopen)
 TEST_F(WireRoundTrip, ConnectHookCanRefuseCredentials)
 {
     DataSnapServerOptions options;
-    options.onConnect = [](const std::vector<std::pair<QString, QString>> &properties) {
-        for (const auto &[k, v] : properties) {
+    options.onConnect = [](const ConnectRequest &request) -> std::any {
+        for (const auto &[k, v] : request.properties) {
             if (k == u"DSAuthenticationUser"_s && v == u"D1234"_s)
-                return;
+                return {};
         }
         throw ServerMethodError(u"TDBXError"_s, 0,
             u"Authentication manager rejected user credentials. This may due to invalid combination "

@@ -25,6 +25,14 @@ RememberedLogin readRememberedLogin(const QString &path)
     return login;
 }
 
+bool readSendsCredentials(const QString &path)
+{
+    IniFile ini;
+    if (!ini.load(path))
+        return true;
+    return ini.boolValue(ayarIni::connectionSection, ayarIni::sendCredentialsKey, true);
+}
+
 bool writeRememberedLogin(const QString &path, const RememberedLogin &login, QString *error)
 {
     IniFile ini;

@@ -48,6 +48,12 @@ void DataSnapConnection::setProperty(const QString &name, const QString &value)
     m_settings.extraProperties.emplace_back(name, value);
 }
 
+void DataSnapConnection::setCredentials(const QString &userName, const QString &password)
+{
+    setProperty(QStringLiteral("DSAuthenticationUser"), userName);
+    setProperty(QStringLiteral("DSAuthenticationPassword"), password);
+}
+
 std::unique_ptr<DataSnapConnection> DataSnapConnection::clone() const
 {
     auto copy = std::make_unique<DataSnapConnection>(m_settings);

@@ -50,6 +50,9 @@ public:
     QString port() const { return m_settings.port; }
     void setPort(const QString &port) { m_settings.port = port; }
     void setProperty(const QString &name, const QString &value);
+    // The user name and password the server binds the connection to (DSAuthenticationUser and
+    // DSAuthenticationPassword); a server without an authentication manager ignores them.
+    void setCredentials(const QString &userName, const QString &password);
 
     // Time-out of every read and write (from the next open on; clones take it over).
     std::chrono::milliseconds readTimeout() const { return m_readTimeout; }

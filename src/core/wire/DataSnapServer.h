@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QString>
 
+#include <any>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +17,13 @@ namespace morvex {
 
 class ServerEvents;
 class ServerMethodRegistry;
+
+// A client's connect request: where it comes from and its properties, in the order sent.
+struct ConnectRequest
+{
+    QString peerAddress;
+    std::vector<std::pair<QString, QString>> properties;
+};
 
 struct DataSnapServerOptions
 {
@@ -38,8 +46,9 @@ struct DataSnapServerOptions
     int maxCommands = 256;
     // Caps on one request; past them the client gets an error reply and the connection closes.
     wire::MessageLimits messageLimits;
-    // Called with the connect properties; throw ServerMethodError to refuse (e.g. credentials).
-    std::function<void(const std::vector<std::pair<QString, QString>> &properties)> onConnect;
+    // Called with each connect request; throw ServerMethodError to refuse it. What it returns is
+    // bound to the connection: its methods read it through wire::currentServerConnection().
+    std::function<std::any(const ConnectRequest &request)> onConnect;
     // Told about connections and calls (not owned; outlives the server). Null: nobody is told.
     ServerEvents *events = nullptr;
 

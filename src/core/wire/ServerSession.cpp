@@ -7,6 +7,7 @@
 #include "core/wire/ParameterCodec.h"
 #include "core/wire/RowCodec.h"
 #include "core/wire/ServerEvents.h"
+#include "core/wire/ServerConnection.h"
 #include "core/wire/ServerMethodRegistry.h"
 #include "core/wire/SocketSource.h"
 #include "core/wire/TableCodec.h"
@@ -15,6 +16,7 @@
 #include "core/wire/WireStream.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -57,6 +59,16 @@ QByteArray errorReply(const Failure &f)
         .string(QString(u"Remote error: "_s + f.message))
         .raw("}");
     return w.take();
+}
+
+// The peer's address without its port; an IPv4 peer on a dual-stack socket in its IPv4 form, so
+// that per-address limits see one address for one host.
+QString peerAddressOf(const QTcpSocket &socket)
+{
+    const QHostAddress address = socket.peerAddress();
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
 int intOf(const Node &node, const char *what)
@@ -103,6 +115,7 @@ public:
         , m_reader(reader)
         , m_peer(std::move(peer))
     {
+        m_connection.peerAddress = peerAddressOf(socket);
     }
 
     int calls() const { return m_calls; }
@@ -182,7 +195,8 @@ private:
 
     void connect(const Node &params)
     {
-        std::vector<std::pair<QString, QString>> properties;
+        ConnectRequest request { m_connection.peerAddress, {} };
+        std::vector<std::pair<QString, QString>> &properties = request.properties;
         if (!params.items.empty() && params.items[0].isObject()) {
             const Node &object = params.items[0];
             for (size_t i = 0; i < object.keys.size(); ++i) {
@@ -201,7 +215,7 @@ private:
         if (m_options.onConnect) {
             std::optional<Failure> refusal;
             try {
-                m_options.onConnect(properties);
+                m_connection.binding = m_options.onConnect(request);
             } catch (const ServerMethodError &e) {
                 refusal = Failure { e.name(), e.code(), e.message() };
             } catch (const std::exception &e) {
@@ -417,8 +431,10 @@ private:
         try {
             if (&method == metaDataCommand(u"Dbx.MetaData", u"GetDatabase"))
                 values.back() = WireValue::table(databaseMetaData(m_options.maxCommands));
-            else
+            else {
+                const CurrentServerConnection current(m_connection);
                 m_registry.invoke(method, values);
+            }
         } catch (const ServerMethodError &e) {
             fail({ e.name(), e.code(), e.message() });
             return;
@@ -607,6 +623,7 @@ private:
     QTcpSocket &m_socket;
     ByteReader &m_reader;
     const QString m_peer;
+    ServerConnection m_connection;
     std::vector<std::unique_ptr<ServerCommand>> m_commands;
     std::vector<size_t> m_freeSlots; // min-heap of empty slots in m_commands
     int m_blobHandle = 1;

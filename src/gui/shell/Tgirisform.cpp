@@ -226,6 +226,10 @@ void Tgirisform::addressDetermined(const QString &address)
     }
     m_Bilgim.setDisip(address);
     m_bagim.setHostName(m_env.portalHost);
+    // From this attempt on every connection (the clones of background loads too) carries the
+    // typed name and password; the server binds it to that user.
+    if (readSendsCredentials(m_env.settingsPath))
+        m_bagim.setCredentials(m_adi->text(), m_sifre->text());
 
     // The fetch works on its own record; the shared one is written on the UI thread afterwards.
     auto fetch = std::make_shared<Fetch>();

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <future>
+#include <limits>
 #include <pthread.h>
 #include <thread>
 
@@ -161,6 +162,13 @@ int serve(const QCommandLineParser &p)
     ServerLog log(*level, std::chrono::milliseconds(slowCallMs));
     wire.events = &log;
     MorvexServer server(makeStorageProvider(storage), wire);
+    AccessOptions access;
+    access.allowLegacyClients = p.isSet(u"allow-legacy-clients"_s);
+    qint64 maxFailures = access.maxFailures;
+    if (!readLimit(p, u"max-login-failures"_s, maxFailures))
+        return 2;
+    access.maxFailures = int(std::min<qint64>(maxFailures, std::numeric_limits<int>::max()));
+    MorvexServer server(makeStorageProvider(storage), wire, access);
     if (!server.listen(address, quint16(port)))
         return fail(u"%1:%2 dinlenemiyor: %3"_s.arg(address.toString()).arg(port).arg(server.errorString()));
     out() << "morvex-server: listening on " << address.toString() << ':' << server.port() << " (database "
@@ -190,6 +198,11 @@ int runServerCommand(const QStringList &arguments)
             u"Query the stock table on every stock list instead of keeping it in memory."_s },
         { u"max-message-bytes"_s, u"Largest request accepted, in bytes (default 16777216)."_s, u"N"_s },
         { u"max-message-elements"_s, u"Most elements of one request (default 20000)."_s, u"N"_s },
+        { u"allow-legacy-clients"_s,
+            u"Serve clients that send no credentials (DSAuthenticationUser/Password) as before: any account, passwords included."_s },
+        { u"max-login-failures"_s,
+            u"Failed logins (wrong credentials, unknown computer identities) one address may make a minute (default 10)."_s,
+            u"N"_s },
         { u"init-demo"_s, u"Create a demo database in FILE and exit."_s, u"FILE"_s },
         { u"stock"_s, u"Number of stock items of the demo database (default 3000)."_s, u"N"_s },
         { u"register-identity"_s, u"Bind this computer identity to the demo dealer (or --as USER)."_s,

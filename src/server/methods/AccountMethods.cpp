@@ -9,26 +9,31 @@ namespace morvex::server {
 
 RecordSet ServerMethods::CariEkstreVer(qint32 carino)
 {
+    requireConnectionAccount(carino);
     return db().account().statement(carino);
 }
 
 RecordSet ServerMethods::FaturaGetir(qint32 carino, qint32 idnosu)
 {
+    requireConnectionAccount(carino);
     return db().account().invoiceLines(carino, idnosu);
 }
 
 RecordSet ServerMethods::FaturaAltGetir(qint32 idnosu)
 {
+    requireConnectionDocument(OwnedDocument::Invoice, idnosu);
     return db().account().invoiceTotals(idnosu);
 }
 
 RecordSet ServerMethods::Tahsilat(qint32 idnosu)
 {
+    requireConnectionDocument(OwnedDocument::Collection, idnosu);
     return db().account().collection(idnosu);
 }
 
 RecordSet ServerMethods::BakiyelerVer(qint32 carino)
 {
+    requireConnectionAccount(carino);
     return db().account().balances(carino);
 }
 
@@ -77,16 +82,19 @@ qint32 ServerMethods::BakiyeFiyatDegistir(std::unique_ptr<TSonucBilgisi> k, qint
 
 QString ServerMethods::CariDurumVer(qint32 carino)
 {
+    requireConnectionAccount(carino);
     return db().account().accountBalanceText(carino);
 }
 
 RecordSet ServerMethods::CariEkstreVer2(qint32 carino, double TARIH1, double TARIH2)
 {
+    requireConnectionAccount(carino);
     return db().account().statement(carino, dateFromDays(TARIH1), dateFromDays(TARIH2));
 }
 
 RecordSet ServerMethods::CariEkstreVer2Baslik(qint32 carino, double tarih1)
 {
+    requireConnectionAccount(carino);
     return db().account().statementHeader(carino, dateFromDays(tarih1));
 }
 

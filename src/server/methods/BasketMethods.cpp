@@ -9,6 +9,7 @@ namespace morvex::server {
 
 RecordSet ServerMethods::SepetVer(qint32 carino)
 {
+    requireConnectionAccount(carino);
     return db().basket().lines(carino);
 }
 
@@ -77,11 +78,13 @@ RecordSet ServerMethods::KargolarVer(qint32 gn)
 
 void ServerMethods::SepetSecimGuncelle(qint32 sirano, qint32 secim)
 {
+    requireConnectionDocument(OwnedDocument::BasketLine, sirano);
     db().basket().setBasketSelection(sirano, secim);
 }
 
 std::unique_ptr<TMobilSepetler> ServerMethods::SepetMobilVer(qint32 carino)
 {
+    requireConnectionAccount(carino);
     const RecordSet basket = db().basket().lines(carino);
     auto list = std::make_unique<TMobilSepetler>();
     for (int r = 0; r < basket.rowCount(); ++r)

@@ -28,6 +28,7 @@ std::unique_ptr<TMobilStoklar> stockPage(const RecordSet &rows, int first, int c
 
 RecordSet ServerMethods::StokAraOrvex(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi)
 {
+    requireSessionAccount(db(), bilgi.get());
     return db().catalogue().searchStock(kod, carinoOf(bilgi.get()));
 }
 
@@ -38,11 +39,13 @@ RecordSet ServerMethods::OrvexdeAra(const QString &s)
 
 RecordSet ServerMethods::OrvexYenilerVer(qint32 carino)
 {
+    requireConnectionAccount(carino);
     return db().catalogue().newStock(carino);
 }
 
 RecordSet ServerMethods::OrvexKampanyaliVer(qint32 cario, qint32 satici)
 {
+    requireConnectionAccount(cario);
     if (satici == 4)
         return emptyResult(ResultShape::CampaignStock);
     return db().catalogue().campaignStock(cario);
@@ -58,6 +61,7 @@ RecordSet ServerMethods::StokAra(const QString &kod, const QString &carino, qint
     Q_UNUSED(satici);
     bool ok = false;
     const int account = carino.trimmed().toInt(&ok);
+    requireConnectionAccount(ok ? account : 0);
     return db().catalogue().searchStock(kod, ok ? account : 0);
 }
 
@@ -79,6 +83,7 @@ std::unique_ptr<TMobilStoklar> ServerMethods::MobilStokara(
 
 std::unique_ptr<TMobilStok> ServerMethods::MobilStokNoAra(qint32 stokno, std::unique_ptr<TSonucBilgisi> bilgi)
 {
+    requireSessionAccount(db(), bilgi.get());
     const RecordSet rows = db().catalogue().stockByNumber(stokno, carinoOf(bilgi.get()));
     if (rows.rowCount() == 0)
         return nullptr;
@@ -111,21 +116,25 @@ std::unique_ptr<TMobilStoklar> ServerMethods::MobilStokaraAdimli(const QString &
 
 RecordSet ServerMethods::YenilerVer(qint32 carino)
 {
+    requireConnectionAccount(carino);
     return db().catalogue().newStock(carino);
 }
 
 RecordSet ServerMethods::YenilerVerMobile(qint32 carino)
 {
+    requireConnectionAccount(carino);
     return db().catalogue().newStock(carino);
 }
 
 RecordSet ServerMethods::KampanyaliVer(qint32 cario, qint32 satici)
 {
+    requireConnectionAccount(cario);
     return OrvexKampanyaliVer(cario, satici);
 }
 
 RecordSet ServerMethods::KampanyaliVermMobil(qint32 cario, qint32 satici)
 {
+    requireConnectionAccount(cario);
     return OrvexKampanyaliVer(cario, satici);
 }
 

@@ -37,7 +37,7 @@ std::unique_ptr<WireStream> ServerMethods::DosyaIndir(qint64 &size)
 std::unique_ptr<WireStream> ServerMethods::BelgeIndir2(
     qint32 sirano, qint64 &size, QString &adi, std::unique_ptr<TSonucBilgisi> bilgi)
 {
-    Q_UNUSED(bilgi);
+    authenticate(db(), bilgi.get());
     return BelgeIndir(sirano, size, adi);
 }
 

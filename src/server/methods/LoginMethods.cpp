@@ -12,7 +12,19 @@ std::unique_ptr<TSonucBilgisi> ServerMethods::BuyukGetir(const QString &idsi)
     requireText(idsi, limits::kIdentity, u"Bilgisayar ID"_s);
     if (idsi.trimmed().isEmpty())
         return nullptr;
-    return std::make_unique<TSonucBilgisi>(sessionFor(idsi, db().login().userForIdentity(idsi)));
+    // Guessing computer identities is a failed attempt like a wrong password; the password
+    // travels only to a connection whose credentials are that user's.
+    const QString peer = currentPeer();
+    if (m_access)
+        m_access->requireNotThrottled(peer);
+    const std::optional<UserAccount> user = db().login().userForIdentity(idsi);
+    auto record = std::make_unique<TSonucBilgisi>(sessionFor(idsi, user));
+    if (!user || !mayReadPasswordOf(m_access, *user)) {
+        if (m_access)
+            m_access->recordFailure(peer);
+        record->setSIFRE(QString());
+    }
+    return record;
 }
 
 void ServerMethods::CikisGonder(std::unique_ptr<TSonucBilgisi> bilgi)

@@ -28,6 +28,8 @@ std::unique_ptr<TMobilCariBilgisi> ServerMethods::MobilCariBilgisiGetir(qint32 s
     Q_UNUSED(sirano);
     requireText(_idsi, limits::kIdentity, u"Bilgisayar ID"_s);
     const auto account = db().login().accountForIdentity(_idsi);
+    if (account)
+        requireConnectionAccount(account->carino);
     return account ? std::make_unique<TMobilCariBilgisi>(mobileAccount(*account)) : nullptr;
 }
 

@@ -5,11 +5,29 @@
 
 namespace morvex::server {
 
-MorvexServer::MorvexServer(std::unique_ptr<StorageProvider> provider, DataSnapServerOptions options)
+namespace {
+
+DataSnapServerOptions withConnectCheck(
+    DataSnapServerOptions options, StoragePool &pool, ConnectionAccess &access)
+{
+    options.onConnect = [&pool, &access](const ConnectRequest &request) -> std::any {
+        const StoragePool::Lease storage = pool.acquire();
+        return access.bind(*storage, request);
+    };
+    return options;
+}
+
+} // namespace
+
+MorvexServer::MorvexServer(
+    std::unique_ptr<StorageProvider> provider, DataSnapServerOptions options, AccessOptions access)
     : m_pool(std::move(provider))
-    , m_dispatcher(std::make_unique<ServerMethodsDispatcher>(
-          [this]() -> std::unique_ptr<TServerMethods1> { return std::make_unique<ServerMethods>(m_pool); }))
-    , m_server(std::make_unique<DataSnapServer>(*m_dispatcher, std::move(options)))
+    , m_access(access)
+    , m_dispatcher(std::make_unique<ServerMethodsDispatcher>([this]() -> std::unique_ptr<TServerMethods1> {
+        return std::make_unique<ServerMethods>(m_pool, &m_access);
+    }))
+    , m_server(std::make_unique<DataSnapServer>(
+          *m_dispatcher, withConnectCheck(std::move(options), m_pool, m_access)))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/wire/DataSnapServer.h"
+#include "server/methods/ConnectionAccess.h"
 #include "server/storage/StoragePool.h"
 
 #include <QHostAddress>
@@ -19,7 +20,8 @@ namespace morvex::server {
 class MorvexServer
 {
 public:
-    explicit MorvexServer(std::unique_ptr<StorageProvider> provider, DataSnapServerOptions options = {});
+    explicit MorvexServer(std::unique_ptr<StorageProvider> provider, DataSnapServerOptions options = {},
+        AccessOptions access = {});
     ~MorvexServer();
 
     // Port 0 takes any free port. Returns false with errorString() set on failure.
@@ -32,6 +34,7 @@ public:
 
 private:
     StoragePool m_pool;
+    ConnectionAccess m_access;
     std::unique_ptr<ServerMethodsDispatcher> m_dispatcher;
     std::unique_ptr<DataSnapServer> m_server;
 };

@@ -56,6 +56,7 @@ qint32 ServerMethods::KurlariAl(double &usd, double &eur)
 
 RecordSet ServerMethods::BalonGetir(std::unique_ptr<TSonucBilgisi> bil)
 {
+    requireSessionAccount(db(), bil.get());
     return db().notices().counters(carinoOf(bil.get()));
 }
 
@@ -91,6 +92,7 @@ RecordSet ServerMethods::DuyuruVer2()
 qint32 ServerMethods::BalonGetir2(qint32 carino, qint32 &sepet, qint32 &yenistok, qint32 &kampnayali,
     qint32 &duyuru, qint32 &Bakiye, qint32 &dosya)
 {
+    requireConnectionAccount(carino);
     const RecordSet c = db().notices().counters(carino);
     sepet = c.int32(0, 0);
     yenistok = c.int32(0, 1);

@@ -21,17 +21,21 @@ bool ServerMethods::SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qint32 _car
 
 RecordSet ServerMethods::OncekiSiparisler2(qint32 carino)
 {
+    requireConnectionAccount(carino);
     return db().orders().list(carino);
 }
 
 RecordSet ServerMethods::SiparisAyrintisi(qint32 carino, qint32 idnosu)
 {
+    requireConnectionAccount(carino);
     return db().orders().orderLines(carino, idnosu);
 }
 
 std::unique_ptr<TSiparisDipAyrinti> ServerMethods::SiparisAytintisiDip(qint32 carino, qint32 siranosu)
 {
+    // The client sends 0 for the account: the order's own account decides.
     Q_UNUSED(carino);
+    requireConnectionDocument(OwnedDocument::Order, siranosu);
     const auto footer = db().orders().orderFooter(siranosu);
     if (!footer)
         return nullptr;
@@ -49,22 +53,26 @@ std::unique_ptr<TSiparisDipAyrinti> ServerMethods::SiparisAytintisiDip(qint32 ca
 
 RecordSet ServerMethods::TumSiparislerVer(qint32 carino, qint32 stokno)
 {
+    requireConnectionAccount(carino);
     return db().orders().orderMovements(carino, stokno);
 }
 
 qint32 ServerMethods::MobilSiparisKaydet(qint32 idnosu)
 {
+    requireConnectionDocument(OwnedDocument::Order, idnosu);
     const auto footer = db().orders().orderFooter(idnosu);
     return footer ? 1 : 0;
 }
 
 RecordSet ServerMethods::OncekiSiparisler(qint32 carino)
 {
+    requireConnectionAccount(carino);
     return db().orders().list(carino);
 }
 
 RecordSet ServerMethods::Oncekiler(qint32 carino)
 {
+    requireConnectionAccount(carino);
     return db().orders().list(carino);
 }
 

@@ -4,8 +4,9 @@
 
 namespace morvex::server {
 
-ServerMethods::ServerMethods(StoragePool &pool)
+ServerMethods::ServerMethods(StoragePool &pool, ConnectionAccess *access)
     : m_storage(pool.acquire())
+    , m_access(access)
 {
 }
 

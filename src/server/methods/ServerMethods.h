@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/remote/TServerMethods1.h"
+#include "server/methods/SessionCheck.h"
 #include "server/storage/StoragePool.h"
 
 namespace morvex::server {
@@ -12,7 +13,9 @@ namespace morvex::server {
 class ServerMethods final : public TServerMethods1
 {
 public:
-    explicit ServerMethods(StoragePool &pool);
+    // `access` binds connections to users (null: every account-only method needs a bound connection,
+    // and failed attempts are not counted).
+    explicit ServerMethods(StoragePool &pool, ConnectionAccess *access = nullptr);
 
     // General (ServerMethods.cpp)
     QString EchoString(const QString &Value) override;
@@ -147,8 +150,14 @@ public:
 
 private:
     Storage &db() { return *m_storage; }
+    void requireConnectionAccount(int carino) { requireAccountAccess(m_access, carino); }
+    void requireConnectionDocument(OwnedDocument kind, int number)
+    {
+        requireDocumentAccess(db(), m_access, kind, number);
+    }
 
     StoragePool::Lease m_storage;
+    ConnectionAccess *m_access;
 };
 
 } // namespace morvex::server

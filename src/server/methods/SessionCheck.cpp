@@ -37,4 +37,53 @@ void requireStaff(const Caller &caller)
         throw StorageError(u"Bu işlem yalnızca personel kullanıcılar içindir"_s);
 }
 
+Caller requireSessionAccount(Storage &storage, const TSonucBilgisi *session)
+{
+    Caller caller = authenticate(storage, session);
+    requireAccount(storage, caller, session->CARINO());
+    return caller;
+}
+
+namespace {
+
+// The caller the connection is bound to; nothing for a legacy client that may read everything.
+std::optional<Caller> connectionCaller(const ConnectionAccess *access)
+{
+    ConnectionLogin login = currentConnectionLogin();
+    if (login.user) {
+        const bool staff = isStaff(login.user->musteriTipi, login.user->cariKod);
+        return Caller { std::move(*login.user), staff };
+    }
+    if (!login.sentCredentials && access && access->options().allowLegacyClients)
+        return std::nullopt;
+    throw AuthenticationError(u"Bu işlem için geçerli bir kullanıcı adı ve şifreyle bağlanılmalıdır"_s);
+}
+
+} // namespace
+
+void requireAccountAccess(const ConnectionAccess *access, int carino)
+{
+    const std::optional<Caller> caller = connectionCaller(access);
+    if (caller && !caller->staff && caller->user.carino != carino)
+        throw StorageError(u"Bu cari hesap üzerinde işlem yetkiniz yok"_s);
+}
+
+void requireDocumentAccess(Storage &storage, const ConnectionAccess *access, OwnedDocument kind, int number)
+{
+    const std::optional<Caller> caller = connectionCaller(access);
+    if (!caller || caller->staff)
+        return;
+    const std::optional<int> owner = storage.account().documentOwner(kind, number);
+    if (owner && *owner != caller->user.carino)
+        throw StorageError(u"Bu cari hesap üzerinde işlem yetkiniz yok"_s);
+}
+
+bool mayReadPasswordOf(const ConnectionAccess *access, const UserAccount &user)
+{
+    const ConnectionLogin login = currentConnectionLogin();
+    if (login.user)
+        return login.user->sirano == user.sirano;
+    return !login.sentCredentials && access && access->options().allowLegacyClients;
+}
+
 } // namespace morvex::server

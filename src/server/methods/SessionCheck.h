@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/methods/ConnectionAccess.h"
 #include "server/storage/Storage.h"
 
 namespace morvex {
@@ -29,5 +30,18 @@ Caller authenticate(Storage &storage, const TSonucBilgisi *session);
 // Dealers act on their own account only; staff on any existing account.
 void requireAccount(Storage &storage, const Caller &caller, int carino);
 void requireStaff(const Caller &caller);
+// A session record that checks out and names an account its user may act on.
+Caller requireSessionAccount(Storage &storage, const TSonucBilgisi *session);
+
+// The check of the methods that take an account or document number and no session record: the
+// connection's credentials decide. A connection bound to a user reads its own account (staff:
+// any); one that sent no credentials reads any only when `access` allows legacy clients. Null
+// `access`: no legacy clients.
+void requireAccountAccess(const ConnectionAccess *access, int carino);
+// The same for a document addressed by number: its account decides (nothing to read when there
+// is no such document).
+void requireDocumentAccess(Storage &storage, const ConnectionAccess *access, OwnedDocument kind, int number);
+// Whether the connection may see `user`'s password: bound to that user, or a legacy client.
+bool mayReadPasswordOf(const ConnectionAccess *access, const UserAccount &user);
 
 } // namespace morvex::server

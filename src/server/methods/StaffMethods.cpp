@@ -28,7 +28,7 @@ RecordSet ServerMethods::CariAra(std::unique_ptr<TSonucBilgisi> bil, const QStri
 
 std::unique_ptr<TTusSonuclari> ServerMethods::TusSonuclariVer(std::unique_ptr<TSonucBilgisi> bil)
 {
-    Q_UNUSED(bil);
+    requireStaff(authenticate(db(), bil.get()));
     const OrderStateCounts c = db().staff().orderStateCounts();
     auto counts = std::make_unique<TTusSonuclari>();
     counts->setAlindi(c.alindi);
@@ -45,6 +45,8 @@ std::unique_ptr<WireStream> ServerMethods::RaporGetir(qint32 raporno, qint32 bol
 {
     Q_UNUSED(bolum);
     Q_UNUSED(idno);
+    // Account 0 is every account's report.
+    requireConnectionAccount(carino);
     requireText(saticiadi, limits::kText, u"Satıcı adı"_s);
     const QDate from = dateFromDays(tarih1), to = dateFromDays(tarih2);
     if (from > to)

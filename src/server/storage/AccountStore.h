@@ -16,6 +16,8 @@ class AccountStore
 public:
     virtual ~AccountStore() = default;
     virtual bool accountExists(int carino) = 0;
+    // The account a document numbered `number` belongs to; nothing when there is no such document.
+    virtual std::optional<int> documentOwner(OwnedDocument kind, int number) = 0;
     // The balance as "1234.50"; empty for an unknown account.
     virtual QString accountBalanceText(int carino) = 0;
     virtual RecordSet statement(int carino, std::optional<QDate> from = {}, std::optional<QDate> to = {}) = 0;

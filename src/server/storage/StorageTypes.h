@@ -25,6 +25,9 @@ public:
 enum class OrderState { Received = 1, Approved = 2, Seen = 3, PartlyPrepared = 4, Prepared = 5, Shipped = 6 };
 QString orderStateText(int state);
 
+// Documents a client addresses by number alone; each belongs to one account.
+enum class OwnedDocument { Invoice, Collection, Order, BasketLine };
+
 // A login: the user bound to a computer identity, with the account it belongs to.
 struct UserAccount
 {

@@ -7,9 +7,10 @@ using namespace std::chrono_literals;
 
 namespace morvex::test {
 
-ServerHarness::ServerHarness(int maxStockRows)
+ServerHarness::ServerHarness(int maxStockRows, server::AccessOptions access)
     : m_server(std::make_unique<server::MorvexServer>(
-        std::make_unique<server::SqliteStorageProvider>(m_db.path(), maxStockRows)))
+        std::make_unique<server::SqliteStorageProvider>(m_db.path(), maxStockRows), DataSnapServerOptions {},
+        access))
 {
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("the server cannot listen");
@@ -20,9 +21,11 @@ ServerHarness::~ServerHarness()
     m_server->stop();
 }
 
-std::unique_ptr<DataSnapConnection> ServerHarness::connect() const
+std::unique_ptr<DataSnapConnection> ServerHarness::connect(const QString &user, const QString &password) const
 {
     auto connection = std::make_unique<DataSnapConnection>();
+    if (!user.isEmpty())
+        connection->setCredentials(user, password);
     connection->setHostName(u"127.0.0.1"_s);
     connection->setPort(QString::number(port()));
     connection->setReadTimeout(30s);
@@ -33,7 +36,7 @@ std::unique_ptr<DataSnapConnection> ServerHarness::connect() const
 
 TSonucBilgisi ServerHarness::session(const QString &identity) const
 {
-    auto connection = connect();
+    auto connection = connect(identity.startsWith(u"DEMO-"_s) ? identity.mid(5) : u"BAYI0"_s);
     TServerMethods1Client proxy(*connection);
     auto record = proxy.BuyukGetir(identity);
     if (!record)

@@ -16,13 +16,22 @@ class ServerHarness
 {
 public:
     // The server's stock search returns at most maxStockRows rows, as --max-stock-rows sets.
-    explicit ServerHarness(int maxStockRows = server::StorageOptions::kDefaultMaxStockRows);
+    explicit ServerHarness(
+        int maxStockRows = server::StorageOptions::kDefaultMaxStockRows, server::AccessOptions access = {});
+    explicit ServerHarness(server::AccessOptions access)
+        : ServerHarness(server::StorageOptions::kDefaultMaxStockRows, access)
+    {
+    }
     ~ServerHarness();
 
     quint16 port() const { return m_server->port(); }
     const QString &databasePath() const { return m_db.path(); }
-    std::unique_ptr<DataSnapConnection> connect() const;
-    // The session record the server keeps for a demo identity ("DEMO-BAYI0", ...).
+    // An open connection with the credentials of demo user `user` (every password is "1234");
+    // none when `user` is empty.
+    std::unique_ptr<DataSnapConnection> connect(const QString &user = QStringLiteral("BAYI0"),
+        const QString &password = QStringLiteral("1234")) const;
+    // The session record the server keeps for a demo identity ("DEMO-BAYI0", ...), fetched on
+    // a connection with that user's credentials.
     TSonucBilgisi session(const QString &identity) const;
     // A second, direct look at the database, to check what a call stored.
     server::SqliteStorage &storage();

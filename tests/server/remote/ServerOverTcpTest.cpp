@@ -95,11 +95,15 @@ TEST_F(ServerOverTcp, LoginRecordFollowsTheComputerIdentity)
         { u"DEMO-ESKI"_s, u"ESKI"_s, 0, 1, 16 },
     };
     for (const auto &c : cases) {
-        auto s = proxy.BuyukGetir(c.id);
+        // On a connection with the user's own credentials, as the login fetches it.
+        auto own = server.connect(c.adi);
+        TServerMethods1Client client(*own);
+        auto s = client.BuyukGetir(c.id);
         ASSERT_TRUE(s) << c.id.toStdString();
         EXPECT_TRUE(s->Varmi());
         EXPECT_EQ(s->ADI(), c.adi);
-        EXPECT_EQ(s->SIFRE(), u"1234"_s);
+        EXPECT_EQ(s->SIFRE(), c.aktif ? u"1234"_s : QString())
+            << "an inactive user's credentials bind nothing";
         EXPECT_EQ(s->MusteriTipi(), c.type);
         EXPECT_EQ(s->AKTIF(), c.aktif);
         EXPECT_EQ(s->Version(), c.version);
@@ -116,6 +120,115 @@ TEST_F(ServerOverTcp, LoginRecordFollowsTheComputerIdentity)
     EXPECT_TRUE(unknown->ADI().isEmpty());
     EXPECT_FALSE(proxy.BuyukGetir(QString())) << "no identity, no record";
     EXPECT_NE(remoteMessage([&] { proxy.BuyukGetir(QString(65, u'X')); }), u"<accepted>"_s);
+}
+
+// Methods that take only an account or document number answer for the account of the user the
+// connection's credentials name (staff: any); the login record carries a password only to that
+// user's connection.
+TEST_F(ServerOverTcp, ConnectionsAreBoundToTheirCredentials)
+{
+    const int otherInvoice = [&] {
+        const RecordSet st = server.storage().account().statement(4);
+        for (int r = 0; r < st.rowCount(); ++r) {
+            if (st.text(r, col(st, u"TURADI")).contains(u"Fatura"_s))
+                return integer(st, r, u"IDNO");
+        }
+        return 0;
+    }();
+    ASSERT_NE(otherInvoice, 0);
+    const int otherLine = integer(server.storage().basket().lines(4), 0, u"SIRANO");
+    const QString refused = u"Bu cari hesap üzerinde işlem yetkiniz yok"_s;
+    const QString unbound = u"Bu işlem için geçerli bir kullanıcı adı ve şifreyle bağlanılmalıdır"_s;
+
+    auto anonymous = server.connect(QString());
+    auto wrong = server.connect(u"BAYI0"_s, u"12345"_s);
+    auto staffConnection = server.connect(u"PERSONEL1"_s);
+    const struct
+    {
+        const char *what;
+        DataSnapConnection &connection;
+        QString ownStatement, otherStatement, otherDocuments, password;
+    } cases[] = {
+        { "no credentials", *anonymous, unbound, unbound, unbound, QString() },
+        { "wrong password", *wrong, unbound, unbound, unbound, QString() },
+        { "the dealer", *connection, u"<accepted>"_s, refused, refused, u"1234"_s },
+        { "staff", *staffConnection, u"<accepted>"_s, u"<accepted>"_s, u"<accepted>"_s, QString() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TServerMethods1Client client(c.connection);
+        EXPECT_EQ(remoteMessage([&] { client.CariEkstreVer(kDealer); }), c.ownStatement);
+        EXPECT_EQ(remoteMessage([&] { client.SepetVer(kDealer); }), c.ownStatement);
+        EXPECT_EQ(remoteMessage([&] { client.CariEkstreVer(4); }), c.otherStatement);
+        EXPECT_EQ(remoteMessage([&] { client.OncekiSiparisler2(4); }), c.otherStatement);
+        EXPECT_EQ(remoteMessage([&] { client.FaturaAltGetir(otherInvoice); }), c.otherDocuments);
+        EXPECT_EQ(remoteMessage([&] { client.SepetSecimGuncelle(otherLine, 1); }), c.otherDocuments);
+        const auto record = client.BuyukGetir(kDealerId);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->ADI(), u"BAYI0"_s);
+        EXPECT_EQ(record->SIFRE(), c.password) << "the password only to its own user's connection";
+    }
+    qint64 size = 0;
+    EXPECT_EQ(remoteMessage([&] { proxy.RaporGetir(6, 6, 1, 0, u"."_s, 46000, 46400, size); }), refused)
+        << "every account's receivables are for staff";
+    TServerMethods1Client staff(*staffConnection);
+    EXPECT_EQ(
+        remoteMessage([&] { staff.RaporGetir(6, 6, 1, 0, u"."_s, 46000, 46400, size); }), u"<accepted>"_s);
+
+    // Methods with a session record check it and the account it names.
+    TSonucBilgisi forged = dealer;
+    forged.setCARINO(4);
+    for (TSonucBilgisi *record : { &forged, static_cast<TSonucBilgisi *>(nullptr) }) {
+        EXPECT_NE(remoteMessage([&] { proxy.StokAraOrvex(u"FILTRE"_s, record ? copyOf(*record) : nullptr); }),
+            u"<accepted>"_s);
+        EXPECT_NE(
+            remoteMessage([&] { proxy.BalonGetir(record ? copyOf(*record) : nullptr); }), u"<accepted>"_s);
+        EXPECT_NE(remoteMessage([&] { proxy.MobilStokNoAra(77, record ? copyOf(*record) : nullptr); }),
+            u"<accepted>"_s);
+    }
+    QString name;
+    EXPECT_EQ(
+        remoteMessage([&] { proxy.BelgeIndir2(1, size, name, nullptr); }), u"Oturum bilgisi gönderilmedi"_s);
+    EXPECT_EQ(remoteMessage([&] { proxy.StokAraOrvex(u"FILTRE"_s, copyOf(dealer)); }), u"<accepted>"_s);
+}
+
+// Failed logins are counted per address: past the limit even right credentials wait.
+TEST(ServerLogins, FailedAttemptsAreThrottledPerAddress)
+{
+    server::AccessOptions access;
+    access.maxFailures = 3;
+    ServerHarness server(access);
+    for (int i = 0; i < 2; ++i)
+        server.connect(u"BAYI0"_s, u"yanlis"_s)->close();
+    {
+        auto c = server.connect(QString());
+        TServerMethods1Client proxy(*c);
+        EXPECT_FALSE(proxy.BuyukGetir(u"TAHMIN-1"_s)->Varmi()) << "an unknown identity is the third failure";
+        EXPECT_NE(remoteMessage([&] { proxy.BuyukGetir(u"TAHMIN-2"_s); }), u"<accepted>"_s);
+    }
+    try {
+        server.connect();
+        ADD_FAILURE() << "a throttled address logged in";
+    } catch (const RemoteError &e) {
+        EXPECT_TRUE(e.plainMessage().contains(u"hatalı giriş"_s)) << e.plainMessage().toStdString();
+    }
+}
+
+// --allow-legacy-clients: a client that sends no credentials is served as before; one that sends
+// wrong ones is not.
+TEST(ServerLogins, LegacyClientsWithoutCredentialsAreServedWhenAllowed)
+{
+    server::AccessOptions access;
+    access.allowLegacyClients = true;
+    ServerHarness server(access);
+    auto legacy = server.connect(QString());
+    TServerMethods1Client proxy(*legacy);
+    EXPECT_EQ(proxy.BuyukGetir(kDealerId)->SIFRE(), u"1234"_s);
+    EXPECT_GT(proxy.CariEkstreVer(4).rowCount(), 0);
+    auto wrong = server.connect(u"BAYI0"_s, u"12345"_s);
+    TServerMethods1Client guessed(*wrong);
+    EXPECT_TRUE(guessed.BuyukGetir(kDealerId)->SIFRE().isEmpty());
+    EXPECT_NE(remoteMessage([&] { guessed.CariEkstreVer(4); }), u"<accepted>"_s);
 }
 
 TEST_F(ServerOverTcp, CatalogueMethodsAndThePicture)
@@ -296,7 +409,7 @@ TEST_F(ServerOverTcp, StatementDocumentsAndBalances)
     ASSERT_GT(tah.rowCount(), 0);
     EXPECT_GE(tah.fieldIndex(u"Döviz Tutar"), 0);
     EXPECT_FALSE(proxy.CariDurumVer(kDealer).isEmpty());
-    EXPECT_TRUE(proxy.CariDurumVer(9999).isEmpty());
+    EXPECT_TRUE(TServerMethods1Client(*server.connect(u"PERSONEL1"_s)).CariDurumVer(9999).isEmpty());
 
     RecordSet open = proxy.BakiyelerVer(kDealer);
     ASSERT_GE(open.rowCount(), 3);
@@ -328,12 +441,16 @@ TEST_F(ServerOverTcp, StaffWindowCallsNeedAStaffSession)
         << "BDM accounts are staff";
     EXPECT_EQ(remoteMessage([&] { proxy.CariAra(copyOf(dealer), QString()); }),
         u"Bu işlem yalnızca personel kullanıcılar içindir"_s);
-    auto counts = proxy.TusSonuclariVer(std::make_unique<TSonucBilgisi>());
+    EXPECT_NE(
+        remoteMessage([&] { proxy.TusSonuclariVer(std::make_unique<TSonucBilgisi>()); }), u"<accepted>"_s);
+    auto counts = proxy.TusSonuclariVer(copyOf(staff));
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->Alindi() + counts->Onaylandi() + counts->Goruldu() + counts->ParcaliHazirlandi()
             + counts->Hazirlandi() + counts->SevkEdildi(),
         15);
 
+    auto staffConnection = server.connect(u"PERSONEL1"_s);
+    TServerMethods1Client staffProxy(*staffConnection);
     QTemporaryDir dir;
     const struct
     {
@@ -345,7 +462,7 @@ TEST_F(ServerOverTcp, StaffWindowCallsNeedAStaffSession)
     for (const auto &r : reports) {
         qint64 size = 0;
         const QByteArray pdf
-            = readAll(proxy.RaporGetir(r.raporno, r.raporno, 1, r.carino, r.satici, 46000, 46400, size));
+            = readAll(staffProxy.RaporGetir(r.raporno, r.raporno, 1, r.carino, r.satici, 46000, 46400, size));
         ASSERT_EQ(pdf.size(), size);
         const QString path = dir.filePath(u"rapor%1.pdf"_s.arg(r.raporno + r.carino));
         QFile file(path);
@@ -359,13 +476,13 @@ TEST_F(ServerOverTcp, StaffWindowCallsNeedAStaffSession)
             << r.title.toStdString();
     }
     qint64 size = -1;
-    EXPECT_TRUE(readAll(proxy.RaporGetir(6, 6, 1, 0, u"KİMSE"_s, 46000, 46400, size)).isEmpty())
+    EXPECT_TRUE(readAll(staffProxy.RaporGetir(6, 6, 1, 0, u"KİMSE"_s, 46000, 46400, size)).isEmpty())
         << "a representative with no accounts gets an empty report";
     EXPECT_EQ(size, 0);
-    EXPECT_NE(
-        remoteMessage([&] { proxy.RaporGetir(9, 9, 1, kDealer, {}, 46000, 46400, size); }), u"<accepted>"_s);
-    EXPECT_NE(
-        remoteMessage([&] { proxy.RaporGetir(6, 6, 1, kDealer, {}, 46400, 46000, size); }), u"<accepted>"_s);
+    EXPECT_NE(remoteMessage([&] { staffProxy.RaporGetir(9, 9, 1, kDealer, {}, 46000, 46400, size); }),
+        u"<accepted>"_s);
+    EXPECT_NE(remoteMessage([&] { staffProxy.RaporGetir(6, 6, 1, kDealer, {}, 46400, 46000, size); }),
+        u"<accepted>"_s);
 }
 
 TEST_F(ServerOverTcp, StartUpContentDocumentsAndMail)
@@ -498,6 +615,7 @@ TEST_F(ServerOverTcp, MethodsTheClientNeverCallsAnswerSensibly)
 TEST_F(ServerOverTcp, EveryTableMethodAnswersWithItsDeclaredShape)
 {
     const QByteArray staff = toObjectForm(server.session(u"DEMO-PERSONEL1"_s));
+    const auto staffConnection = server.connect(u"PERSONEL1"_s);
     const double day = morvex::server::daysFromDateTime(QDateTime(QDate(2026, 6, 1), QTime(0, 0)));
     int checked = 0;
     for (const RemoteMethod &m : methodCatalogue()) {
@@ -517,7 +635,7 @@ TEST_F(ServerOverTcp, EveryTableMethodAnswersWithItsDeclaredShape)
             else
                 values.push_back(WireValue::int32(1));
         }
-        ServerMethodCommand command(*connection, m.commandText());
+        ServerMethodCommand command(*staffConnection, m.commandText());
         command.prepare();
         command.execute(values);
         const RecordSet &result = *command.value(command.valueCount() - 1).toTable();

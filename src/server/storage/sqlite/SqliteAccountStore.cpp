@@ -23,6 +23,22 @@ bool SqliteAccountStore::accountExists(int carino)
     return found;
 }
 
+std::optional<int> SqliteAccountStore::documentOwner(OwnedDocument kind, int number)
+{
+    const char *sql = nullptr;
+    switch (kind) {
+    case OwnedDocument::Invoice: sql = "SELECT carino FROM fatura WHERE idno = ?1"; break;
+    case OwnedDocument::Collection: sql = "SELECT carino FROM tahsilat WHERE idno = ?1 LIMIT 1"; break;
+    case OwnedDocument::Order: sql = "SELECT carino FROM siparis WHERE idno = ?1"; break;
+    case OwnedDocument::BasketLine: sql = "SELECT carino FROM sepet WHERE sirano = ?1"; break;
+    }
+    SqliteStatement &s = m_db.prepare(sql);
+    s.bind(1, number);
+    const std::optional<int> owner = s.step() ? std::optional<int>(s.int32(0)) : std::nullopt;
+    s.reset();
+    return owner;
+}
+
 QString SqliteAccountStore::accountBalanceText(int carino)
 {
     if (!accountExists(carino))

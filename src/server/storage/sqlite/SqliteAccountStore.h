@@ -11,6 +11,7 @@ public:
     explicit SqliteAccountStore(SqliteDatabase &db);
 
     bool accountExists(int carino) override;
+    std::optional<int> documentOwner(OwnedDocument kind, int number) override;
     QString accountBalanceText(int carino) override;
     RecordSet statement(int carino, std::optional<QDate> from = {}, std::optional<QDate> to = {}) override;
     RecordSet statementHeader(int carino, QDate before) override;

@@ -12,17 +12,17 @@ SqliteLoginStore::SqliteLoginStore(SqliteDatabase &db)
 {
 }
 
-std::optional<UserAccount> SqliteLoginStore::userForIdentity(const QString &identity)
+namespace {
+
+#define MORVEX_USER_SELECT                                                                                   \
+    "SELECT k.sirano, k.carino, k.adi, k.sifre, k.aktif, k.musteritipi, k.surum, k.mail, c.carikod, "        \
+    "c.cariadi, "                                                                                            \
+    "COALESCE(sa.saticino, 0), COALESCE(sa.adi, ''), COALESCE(sa.telefon, ''), COALESCE(sa.mail, '') "       \
+    "FROM kullanici k JOIN cari c ON c.carino = k.carino LEFT JOIN satici sa ON sa.saticino = c.saticino "
+
+// The user of the statement's row, or nothing when it has none; the statement is reset.
+std::optional<UserAccount> userOf(SqliteStatement &s)
 {
-    if (identity.isEmpty() || identity.size() > limits::kIdentity)
-        return std::nullopt;
-    SqliteStatement &s = m_db.prepare(
-        "SELECT k.sirano, k.carino, k.adi, k.sifre, k.aktif, k.musteritipi, k.surum, k.mail, c.carikod, "
-        "c.cariadi, "
-        "COALESCE(sa.saticino, 0), COALESCE(sa.adi, ''), COALESCE(sa.telefon, ''), COALESCE(sa.mail, '') "
-        "FROM bilgisayar b JOIN kullanici k ON k.sirano = b.kullanici JOIN cari c ON c.carino = k.carino "
-        "LEFT JOIN satici sa ON sa.saticino = c.saticino WHERE b.kimlik = ?1");
-    s.bind(1, identity);
     if (!s.step()) {
         s.reset();
         return std::nullopt;
@@ -44,6 +44,27 @@ std::optional<UserAccount> SqliteLoginStore::userForIdentity(const QString &iden
     u.saticiMail = s.text(13);
     s.reset();
     return u;
+}
+
+} // namespace
+
+std::optional<UserAccount> SqliteLoginStore::userForIdentity(const QString &identity)
+{
+    if (identity.isEmpty() || identity.size() > limits::kIdentity)
+        return std::nullopt;
+    SqliteStatement &s = m_db.prepare(
+        MORVEX_USER_SELECT "WHERE k.sirano = (SELECT kullanici FROM bilgisayar WHERE kimlik = ?1)");
+    s.bind(1, identity);
+    return userOf(s);
+}
+
+std::optional<UserAccount> SqliteLoginStore::userNamed(const QString &name)
+{
+    if (name.isEmpty() || name.size() > limits::kShortText)
+        return std::nullopt;
+    SqliteStatement &s = m_db.prepare(MORVEX_USER_SELECT "WHERE k.adi = ?1");
+    s.bind(1, name);
+    return userOf(s);
 }
 
 std::optional<AccountDetails> SqliteLoginStore::accountForIdentity(const QString &identity)

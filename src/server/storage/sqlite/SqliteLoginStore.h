@@ -11,6 +11,7 @@ public:
     explicit SqliteLoginStore(SqliteDatabase &db);
 
     std::optional<UserAccount> userForIdentity(const QString &identity) override;
+    std::optional<UserAccount> userNamed(const QString &name) override;
     std::optional<AccountDetails> accountForIdentity(const QString &identity) override;
     void logEvent(int userSirano, const QString &event) override;
 
