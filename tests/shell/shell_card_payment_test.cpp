@@ -87,6 +87,7 @@ class CardPaymentTest : public QObject
         form->session().Kopyala(m_session);
         form->mainConnection().setHostName(u"127.0.0.1"_s);
         form->mainConnection().setPort(port);
+        form->mainConnection().setCredentials(m_session.ADI(), m_session.SIFRE());
         return form;
     }
     static CardPaymentTab *paymentTab(TForm1 &form)
@@ -103,6 +104,7 @@ private Q_SLOTS:
         DataSnapConnection direct;
         direct.setHostName(u"127.0.0.1"_s);
         direct.setPort(m_server.portText());
+        direct.setCredentials(u"BAYI0"_s, kDemoPassword);
         direct.open();
         TServerMethods1Client proxy(direct);
         const auto record = proxy.BuyukGetir(u"ODEME-TEST"_s);

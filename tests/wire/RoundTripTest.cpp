@@ -14,6 +14,7 @@
 #include "core/wire/WireStream.h"
 
 #include <QElapsedTimer>
+#include <QTcpSocket>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -384,6 +385,83 @@ TEST_F(WireRoundTrip, ConnectHookCanRefuseCredentials)
     c.setProperty(u"DSAuthenticationUser"_s, u"D1234"_s);
     c.open();
     EXPECT_TRUE(c.isOpen());
+}
+
+// Sockets to `port` from the loopback address `from`, connected (the server may close them at once).
+std::vector<std::unique_ptr<QTcpSocket>> connectFrom(const QString &from, quint16 port, int count)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < count; ++i) {
+        auto s = std::make_unique<QTcpSocket>();
+        s->bind(QHostAddress(from));
+        s->connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_TRUE(s->waitForConnected(5000));
+        sockets.push_back(std::move(s));
+    }
+    return sockets;
+}
+
+// A flood of connections from a few addresses is cut at once: each address holds at most its
+// share, and the last places of the cap stay for an address that holds none, so a new client is
+// served.
+TEST_F(WireRoundTrip, ConnectionFloodLeavesRoomForANewClient)
+{
+    DataSnapServerOptions options;
+    options.maxConnections = 12; // the last one (a tenth, at least one) kept for new addresses
+    options.maxConnectionsPerAddress = 6;
+    m_server = std::make_unique<DataSnapServer>(m_registry, options);
+    ASSERT_TRUE(m_server->listen(QHostAddress::LocalHost, 0));
+    auto first = connectFrom(u"127.0.0.2"_s, m_server->serverPort(), 10);
+    auto second = connectFrom(u"127.0.0.3"_s, m_server->serverPort(), 10);
+    QElapsedTimer wait;
+    wait.start();
+    while (m_server->connectionCount() < 11 && wait.elapsed() < 5000)
+        QThread::msleep(10);
+    QThread::msleep(100);
+    EXPECT_EQ(m_server->connectionCount(), 11) << "6 from .2, and .3 up to the reserved place";
+
+    // A client from an address holding none (127.0.0.1) takes the reserved place and is served.
+    m_connection = std::make_unique<DataSnapConnection>();
+    m_connection->setHostName(u"127.0.0.1"_s);
+    m_connection->setPort(QString::number(m_server->serverPort()));
+    m_connection->open();
+    EXPECT_EQ(call(u"EchoString"_s, { WireValue::text(u"hâlâ"_s) }).value(1).toText(), u"hâlâ"_s);
+    EXPECT_EQ(m_server->connectionCount(), 12);
+    // Full now: refused at once, the connection closed without a word.
+    auto late = connectFrom(u"127.0.0.5"_s, m_server->serverPort(), 1);
+    EXPECT_TRUE(late[0]->waitForDisconnected(1000));
+    EXPECT_EQ(late[0]->bytesAvailable(), 0);
+    EXPECT_EQ(m_server->connectionCount(), 12);
+}
+
+// A request must arrive whole within the request time-out however it trickles in, and a
+// connection with nothing to say is closed after the idle time.
+TEST_F(WireRoundTrip, SlowDripAndIdleConnectionsAreClosed)
+{
+    DataSnapServerOptions options;
+    options.readTimeout = std::chrono::milliseconds(300);
+    options.idleTimeout = std::chrono::milliseconds(300);
+    start(options);
+    RawClient drip(m_server->serverPort());
+    const QByteArray request = "{\"method\":\"connect\",\"params\":[{\"DriverName\":\"DataSnap\"}]}";
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // A byte every 50 ms: each read gets a byte long before any per-read time-out.
+    bool closed = false;
+    for (int i = 0; i < 18 && !closed; ++i) {
+        try {
+            drip.peer().write(request.mid(i, 1));
+            closed = drip.closedWithin(50);
+        } catch (const WireError &) {
+            closed = true;
+        }
+    }
+    EXPECT_TRUE(closed) << "still open after " << elapsed.elapsed() << " ms";
+
+    RawClient idle(m_server->serverPort());
+    idle.peer().write("{\"method\":\"connect\",\"params\":[{}]}");
+    EXPECT_EQ(idle.peer().readMessage().firstKey(), u"result"_s);
+    EXPECT_TRUE(idle.closedWithin(900)) << "an idle connection is closed";
 }
 
 TEST_F(WireRoundTrip, ServerSkipsUnknownMethodsAndServesTheUnpreparedForm)

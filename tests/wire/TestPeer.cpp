@@ -3,6 +3,7 @@
 #include "core/wire/WireChoices.h"
 #include "core/wire/WireError.h"
 
+#include <QDeadlineTimer>
 #include <QTcpServer>
 
 #include <future>
@@ -140,6 +141,16 @@ RawClient::RawClient(quint16 port)
     m_socket.connectToHost(QHostAddress::LocalHost, port);
     m_socket.waitForConnected(int(kPeerTimeout.count()));
     m_peer = std::make_unique<PeerSocket>(m_socket);
+}
+
+bool RawClient::closedWithin(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (m_socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        m_socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
+        m_socket.readAll();
+    }
+    return m_socket.state() != QAbstractSocket::ConnectedState;
 }
 
 QString hexDump(const QByteArray &bytes)

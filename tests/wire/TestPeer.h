@@ -75,6 +75,8 @@ public:
     explicit RawClient(quint16 port);
     PeerSocket &peer() { return *m_peer; }
     bool connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    // Whether the server closes the connection within `ms` (anything it sends is dropped).
+    bool closedWithin(int ms);
 
 private:
     QTcpSocket m_socket;

@@ -1,8 +1,13 @@
 #include "core/wire/DataSnapServer.h"
 
+#include "core/wire/ServerConnection.h"
+#include "core/wire/ServerEvents.h"
 #include "core/wire/ServerSession.h"
 
 #include <QTcpServer>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +15,7 @@
 #include <deque>
 #include <future>
 #include <list>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -54,6 +60,15 @@ private:
 };
 
 constexpr int kAcceptSliceMs = 100;
+
+QString peerAddressOf(qintptr descriptor)
+{
+    sockaddr_storage peer {};
+    socklen_t length = sizeof peer;
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+        return {};
+    return wire::addressText(QHostAddress(reinterpret_cast<const sockaddr *>(&peer)));
+}
 
 } // namespace
 
@@ -104,12 +119,16 @@ public:
         {
             std::lock_guard lock(m_mutex);
             workers.swap(m_workers);
+            for (const Pending &p : m_pending)
+                ::close(int(p.descriptor));
             m_pending.clear();
             m_ended.clear();
         }
         m_wake.notify_all();
         for (std::thread &t : workers)
             t.join();
+        m_perAddress.clear();
+        m_active = 0;
         m_idle = 0;
         m_port = 0;
     }
@@ -130,11 +149,45 @@ private:
     static constexpr int kMaxParked = 8;
     static constexpr auto kParkTime = std::chrono::seconds(30);
 
+    // Whether one more connection from `address` fits the caps; counts it when it does.
+    bool admit(const QString &address)
+    {
+        const int total = m_active.load();
+        const int reserve = std::max(1, m_options.maxConnections / 10);
+        const auto held = m_perAddress.find(address);
+        const int mine = held == m_perAddress.end() ? 0 : held->second;
+        if (total >= m_options.maxConnections || mine >= m_options.maxConnectionsPerAddress
+            || (mine > 0 && total >= m_options.maxConnections - reserve))
+            return false;
+        ++m_perAddress[address];
+        ++m_active;
+        return true;
+    }
+
+    void release(const QString &address)
+    {
+        const auto held = m_perAddress.find(address);
+        if (held != m_perAddress.end() && --held->second <= 0)
+            m_perAddress.erase(held);
+        --m_active;
+    }
+
     void spawn(qintptr descriptor)
     {
-        ++m_active;
+        const QString address = peerAddressOf(descriptor);
         std::unique_lock lock(m_mutex);
-        m_pending.push_back(descriptor);
+        if (!admit(address)) {
+            lock.unlock();
+            // Refused at once: holding it open would cost a thread and a file for nothing.
+            ::close(int(descriptor));
+            // A flood is told once per hundred refusals, not once per connection.
+            if (m_options.events && m_refused++ % 100 == 0)
+                m_options.events->connectRefused(address,
+                    u"too many connections (%1 open, %2 refused so far)"_s.arg(m_active.load())
+                        .arg(m_refused));
+            return;
+        }
+        m_pending.push_back({ descriptor, address });
         if (m_idle >= static_cast<int>(m_pending.size())) {
             lock.unlock();
             m_wake.notify_one();
@@ -149,12 +202,12 @@ private:
         std::unique_lock lock(m_mutex);
         for (;;) {
             if (!m_pending.empty()) {
-                const qintptr descriptor = m_pending.front();
+                const Pending next = m_pending.front();
                 m_pending.pop_front();
                 lock.unlock();
-                wire::serveConnection(m_registry, m_options, descriptor, m_stop);
-                --m_active;
+                wire::serveConnection(m_registry, m_options, next.descriptor, m_stop);
                 lock.lock();
+                release(next.address);
                 continue;
             }
             if (m_stop.load() || m_idle >= kMaxParked)
@@ -187,7 +240,14 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<qintptr> m_pending;
+    struct Pending
+    {
+        qintptr descriptor;
+        QString address;
+    };
+    std::deque<Pending> m_pending;
+    std::map<QString, int> m_perAddress; // open and pending connections by peer address
+    std::atomic<int> m_refused { 0 };
     std::list<std::thread> m_workers;
     std::vector<std::thread::id> m_ended;
     int m_idle = 0;

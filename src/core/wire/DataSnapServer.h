@@ -36,9 +36,17 @@ struct DataSnapServerOptions
     int inlineLimit = 0;
     // Bytes per more_blob chunk (default: buffer - 32).
     int blobChunk = 0;
-    // Time-out of a read in the middle of a request and of every write. An idle connection
-    // between requests waits without limit.
+    // Time a whole request may take to arrive once its first byte has (a peer sending a byte now
+    // and then cannot stretch it), and time-out of every write.
     std::chrono::milliseconds readTimeout = wire::kReadTimeout;
+    // A connection that sends no request for this long is closed (clients open one per call).
+    std::chrono::milliseconds idleTimeout = std::chrono::minutes(10);
+    // Connections served at once. One past it is closed as soon as it is accepted; the last
+    // tenth of the places goes only to addresses that hold no connection yet, so that a flood
+    // from a few addresses leaves room for a new client.
+    int maxConnections = 512;
+    // Connections one address may hold at once; one past it is closed as soon as it is accepted.
+    int maxConnectionsPerAddress = 64;
     // Most bytes of one input value pulled in more_blob chunks (the longest text a method takes
     // is a few thousand characters); a longer one is refused with an error reply at once.
     qint64 maxInputValueBytes = 1024 * 1024;

@@ -8,6 +8,13 @@ namespace {
 thread_local const ServerConnection *t_current = nullptr;
 } // namespace
 
+QString addressText(const QHostAddress &address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
+
 const ServerConnection *currentServerConnection()
 {
     return t_current;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QString>
 
 #include <any>
@@ -14,6 +15,10 @@ struct ServerConnection
     QString peerAddress;
     std::any binding;
 };
+
+// A peer's address as per-address limits count it: an IPv4 peer on a dual-stack socket in its
+// IPv4 form, so that one host is one address.
+QString addressText(const QHostAddress &address);
 
 // The connection whose request the calling thread serves, while a server method runs on it;
 // null on any other thread or outside a call.

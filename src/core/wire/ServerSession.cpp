@@ -6,8 +6,8 @@
 #include "core/wire/Message.h"
 #include "core/wire/ParameterCodec.h"
 #include "core/wire/RowCodec.h"
-#include "core/wire/ServerEvents.h"
 #include "core/wire/ServerConnection.h"
+#include "core/wire/ServerEvents.h"
 #include "core/wire/ServerMethodRegistry.h"
 #include "core/wire/SocketSource.h"
 #include "core/wire/TableCodec.h"
@@ -65,10 +65,7 @@ QByteArray errorReply(const Failure &f)
 // that per-address limits see one address for one host.
 QString peerAddressOf(const QTcpSocket &socket)
 {
-    const QHostAddress address = socket.peerAddress();
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    return isV4 ? QHostAddress(v4).toString() : address.toString();
+    return addressText(socket.peerAddress());
 }
 
 int intOf(const Node &node, const char *what)
@@ -108,10 +105,11 @@ class Session
 {
 public:
     Session(const ServerMethodRegistry &registry, const DataSnapServerOptions &options, QTcpSocket &socket,
-        ByteReader &reader, QString peer)
+        SocketSource &source, ByteReader &reader, QString peer)
         : m_registry(registry)
         , m_options(options)
         , m_socket(socket)
+        , m_source(source)
         , m_reader(reader)
         , m_peer(std::move(peer))
     {
@@ -331,6 +329,7 @@ private:
                 .integer(ordinal)
                 .raw(",0]}");
             send(w.take());
+            m_source.startMessage();
             const Node answer = readMessage(m_reader, m_options.messageLimits);
             const Node *data = answer.member(u"data");
             if (!data)
@@ -621,6 +620,7 @@ private:
     const ServerMethodRegistry &m_registry;
     const DataSnapServerOptions &m_options;
     QTcpSocket &m_socket;
+    SocketSource &m_source;
     ByteReader &m_reader;
     const QString m_peer;
     ServerConnection m_connection;
@@ -654,18 +654,20 @@ void serveConnection(const ServerMethodRegistry &registry, const DataSnapServerO
         options.events->connectionOpened(peer);
     SocketSource source(socket, options.readTimeout, &stop);
     ByteReader reader(source);
-    Session session(registry, options, socket, reader, peer);
+    Session session(registry, options, socket, source, reader, peer);
     try {
-        if (source.waitIdle()) {
+        if (source.waitIdle(options.idleTimeout)) {
             // A client that asks for filters gets "none"; one that starts with JSON is served as is.
+            source.startMessage();
             const char *start = reader.ensure(sizeof kFilterQuery);
             if (std::memcmp(start, kFilterQuery, sizeof kFilterQuery) == 0) {
                 reader.skip(sizeof kFilterQuery);
                 writeAll(socket, QByteArray(kNoFilterReply, sizeof kNoFilterReply), options.readTimeout);
             }
             for (;;) {
-                if (!reader.hasBuffered() && !source.waitIdle())
+                if (!reader.hasBuffered() && !source.waitIdle(options.idleTimeout))
                     break;
+                source.startMessage();
                 if (!session.handle(readMessage(reader, options.messageLimits)))
                     break;
             }

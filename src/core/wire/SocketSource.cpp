@@ -25,6 +25,8 @@ SocketSource::SocketSource(
 void SocketSource::fill(QByteArray &buffer)
 {
     QDeadlineTimer deadline(m_timeout);
+    if (!m_messageDeadline.isForever())
+        deadline = std::min(deadline, m_messageDeadline);
     while (m_socket.bytesAvailable() == 0) {
         if (m_stop && m_stop->load())
             throw ConnectionError(u"The connection is shutting down"_s);
@@ -51,14 +53,17 @@ void SocketSource::fill(QByteArray &buffer)
     buffer.truncate(at + qsizetype(std::max<qint64>(got, 0)));
 }
 
-bool SocketSource::waitIdle()
+bool SocketSource::waitIdle(std::chrono::milliseconds idleLimit)
 {
+    const QDeadlineTimer idle = idleLimit.count() > 0 ? QDeadlineTimer(idleLimit) : QDeadlineTimer::Forever;
     while (m_socket.bytesAvailable() == 0) {
         if (m_stop && m_stop->load())
             return false;
-        if (m_socket.state() != QAbstractSocket::ConnectedState)
+        if (m_socket.state() != QAbstractSocket::ConnectedState || idle.hasExpired())
             return false;
-        if (!m_socket.waitForReadyRead(kSliceMs)) {
+        const int wait
+            = idle.isForever() ? kSliceMs : int(std::clamp<qint64>(idle.remainingTime(), 1, kSliceMs));
+        if (!m_socket.waitForReadyRead(wait)) {
             if (m_socket.error() != QAbstractSocket::SocketTimeoutError && m_socket.bytesAvailable() == 0)
                 return false;
         }

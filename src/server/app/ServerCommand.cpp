@@ -17,6 +17,7 @@
 #include <future>
 #include <limits>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,8 @@ namespace {
 
 constexpr quint16 kDefaultPort = 9090;
 constexpr int kDefaultSlowCallMs = 1000;
+// Files the server keeps open besides its connections: the database and its journal, the log.
+constexpr qint64 kFilesBesideConnections = 64;
 // How long SIGTERM waits for calls in flight before the process ends without them.
 constexpr auto kStopGrace = std::chrono::seconds(10);
 
@@ -81,6 +84,29 @@ bool readLimit(const QCommandLineParser &p, const QString &name, qint64 &value)
     }
     value = given;
     return true;
+}
+
+// Every connection holds a socket, and the usual soft limit of 1,024 open files would make
+// accepting fail long before the connection cap: the limit is raised to the hard one, and the cap
+// lowered to what fits under it.
+void fitConnectionsToOpenFiles(DataSnapServerOptions &wire, ServerLog &log)
+{
+    rlimit files {};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return;
+    if (files.rlim_cur < files.rlim_max) {
+        rlimit raised = files;
+        raised.rlim_cur = files.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            files = raised;
+    }
+    const auto fitting = qint64(std::min<rlim_t>(files.rlim_cur, 1 << 24)) - kFilesBesideConnections;
+    if (wire.maxConnections > fitting) {
+        wire.maxConnections = int(std::max<qint64>(fitting, 1));
+        log.write(LogLevel::Warning,
+            u"only %1 open files allowed: at most %2 connections"_s.arg(files.rlim_cur)
+                .arg(wire.maxConnections));
+    }
 }
 
 int backup(const QCommandLineParser &p)
@@ -155,19 +181,33 @@ int serve(const QCommandLineParser &p)
         return fail(u"geçersiz --slow-call-ms: "_s + p.value(u"slow-call-ms"_s));
     storage.stockCache = !p.isSet(u"no-stock-cache"_s);
     DataSnapServerOptions wire;
-    if (!readLimit(p, u"max-message-bytes"_s, wire.messageLimits.maxBytes)
-        || !readLimit(p, u"max-message-elements"_s, wire.messageLimits.maxElements))
-        return 2;
-
-    ServerLog log(*level, std::chrono::milliseconds(slowCallMs));
-    wire.events = &log;
-    MorvexServer server(makeStorageProvider(storage), wire);
     AccessOptions access;
     access.allowLegacyClients = p.isSet(u"allow-legacy-clients"_s);
-    qint64 maxFailures = access.maxFailures;
-    if (!readLimit(p, u"max-login-failures"_s, maxFailures))
+    qint64 maxFailures = access.maxFailures, maxMails = access.maxMails, maxConnections = wire.maxConnections,
+           perAddress = wire.maxConnectionsPerAddress,
+           idleSeconds = std::chrono::duration_cast<std::chrono::seconds>(wire.idleTimeout).count(),
+           requestMs = wire.readTimeout.count();
+    if (!readLimit(p, u"max-message-bytes"_s, wire.messageLimits.maxBytes)
+        || !readLimit(p, u"max-message-elements"_s, wire.messageLimits.maxElements)
+        || !readLimit(p, u"max-login-failures"_s, maxFailures) || !readLimit(p, u"max-mails"_s, maxMails)
+        || !readLimit(p, u"max-connections"_s, maxConnections)
+        || !readLimit(p, u"max-connections-per-address"_s, perAddress)
+        || !readLimit(p, u"idle-timeout-s"_s, idleSeconds)
+        || !readLimit(p, u"request-timeout-ms"_s, requestMs))
         return 2;
-    access.maxFailures = int(std::min<qint64>(maxFailures, std::numeric_limits<int>::max()));
+    const auto toInt = [](qint64 v) { return int(std::min<qint64>(v, std::numeric_limits<int>::max())); };
+    access.maxFailures = toInt(maxFailures);
+    // The text allowance grows with the number of mails (3,276 characters a mail on average).
+    access.maxMailCharacters = maxMails * (AccessOptions {}.maxMailCharacters / AccessOptions {}.maxMails);
+    access.maxMails = toInt(maxMails);
+    wire.maxConnections = toInt(maxConnections);
+    wire.maxConnectionsPerAddress = toInt(perAddress);
+    wire.idleTimeout = std::chrono::seconds(idleSeconds);
+    wire.readTimeout = std::chrono::milliseconds(requestMs);
+
+    ServerLog log(*level, std::chrono::milliseconds(slowCallMs));
+    fitConnectionsToOpenFiles(wire, log);
+    wire.events = &log;
     MorvexServer server(makeStorageProvider(storage), wire, access);
     if (!server.listen(address, quint16(port)))
         return fail(u"%1:%2 dinlenemiyor: %3"_s.arg(address.toString()).arg(port).arg(server.errorString()));
@@ -203,6 +243,18 @@ int runServerCommand(const QStringList &arguments)
         { u"max-login-failures"_s,
             u"Failed logins (wrong credentials, unknown computer identities) one address may make a minute (default 10)."_s,
             u"N"_s },
+        { u"max-mails"_s,
+            u"Mails and request forms one address may send an hour (default 20), with 3276 characters each on average."_s,
+            u"N"_s },
+        { u"max-connections"_s,
+            u"Connections served at once (default 512, lowered to fit the open-file limit); the last tenth only for addresses holding none."_s,
+            u"N"_s },
+        { u"max-connections-per-address"_s, u"Connections one address may hold at once (default 64)."_s,
+            u"N"_s },
+        { u"idle-timeout-s"_s, u"Close a connection that sends no request for N seconds (default 600)."_s,
+            u"N"_s },
+        { u"request-timeout-ms"_s,
+            u"Time a whole request may take to arrive, and every write (default 60000)."_s, u"N"_s },
         { u"init-demo"_s, u"Create a demo database in FILE and exit."_s, u"FILE"_s },
         { u"stock"_s, u"Number of stock items of the demo database (default 3000)."_s, u"N"_s },
         { u"register-identity"_s, u"Bind this computer identity to the demo dealer (or --as USER)."_s,

@@ -38,40 +38,52 @@ ConnectionLogin ConnectionAccess::bind(Storage &storage, const ConnectRequest &r
     requireNotThrottled(request.peerAddress);
     const QString password = property(request, u"DSAuthenticationPassword");
     auto user = storage.login().userNamed(name);
-    if (user && user->adi == name && user->sifre == password && user->aktif == 1)
+    // An inactive user is bound too: the login then tells the user so, as it always has; the
+    // account-only methods still refuse it.
+    if (user && user->adi == name && user->sifre == password)
         login.user = std::move(user);
     else
         recordFailure(request.peerAddress);
     return login;
 }
 
-ConnectionAccess::Failures &ConnectionAccess::failuresOf(
-    const QString &peer, std::chrono::steady_clock::time_point now)
+ConnectionAccess::Window &ConnectionAccess::windowOf(
+    Windows &windows, const QString &peer, std::chrono::milliseconds length)
 {
-    if (m_failures.size() >= kMaxRememberedPeers && !m_failures.count(peer)) {
-        std::erase_if(m_failures,
-            [&](const auto &entry) { return now - entry.second.since >= m_options.failureWindow; });
-        if (m_failures.size() >= kMaxRememberedPeers)
-            m_failures.erase(m_failures.begin());
+    const auto now = std::chrono::steady_clock::now();
+    if (windows.size() >= kMaxRememberedPeers && !windows.count(peer)) {
+        std::erase_if(windows, [&](const auto &entry) { return now - entry.second.since >= length; });
+        if (windows.size() >= kMaxRememberedPeers)
+            windows.erase(windows.begin());
     }
-    Failures &f = m_failures[peer];
-    if (f.count == 0 || now - f.since >= m_options.failureWindow)
-        f = { now, 0 };
-    return f;
+    Window &w = windows[peer];
+    if (w.count == 0 || now - w.since >= length)
+        w = { now, 0, 0 };
+    return w;
 }
 
 void ConnectionAccess::recordFailure(const QString &peer)
 {
     const std::lock_guard lock(m_mutex);
-    ++failuresOf(peer, std::chrono::steady_clock::now()).count;
+    ++windowOf(m_failures, peer, m_options.failureWindow).count;
 }
 
 void ConnectionAccess::requireNotThrottled(const QString &peer)
 {
     const std::lock_guard lock(m_mutex);
-    if (failuresOf(peer, std::chrono::steady_clock::now()).count >= m_options.maxFailures)
+    if (windowOf(m_failures, peer, m_options.failureWindow).count >= m_options.maxFailures)
         throw ServerMethodError(u"TDBXError"_s, 0,
             u"Çok sayıda hatalı giriş denemesi yapıldı; lütfen bir süre sonra tekrar deneyin"_s);
+}
+
+void ConnectionAccess::chargeMail(const QString &peer, qint64 characters)
+{
+    const std::lock_guard lock(m_mutex);
+    Window &w = windowOf(m_mails, peer, m_options.mailWindow);
+    if (w.count >= m_options.maxMails || w.size + characters > m_options.maxMailCharacters)
+        throw StorageError(u"Bu adresten çok sayıda mesaj gönderildi; lütfen daha sonra tekrar deneyin"_s);
+    ++w.count;
+    w.size += characters;
 }
 
 ConnectionLogin currentConnectionLogin()

@@ -23,10 +23,14 @@ struct AccessOptions
     // within `failureWindow`; past them its attempts are refused until the window has passed.
     int maxFailures = 10;
     std::chrono::milliseconds failureWindow = std::chrono::minutes(1);
+    // Mails and request forms (which need no login) a peer address may send within `mailWindow`,
+    // and the characters they may hold together; past either the next one is refused.
+    int maxMails = 20;
+    qint64 maxMailCharacters = 64 * 1024;
+    std::chrono::milliseconds mailWindow = std::chrono::hours(1);
 };
 
-// What a connection's credentials bound it to: the user they name when name and password match
-// an active user.
+// What a connection's credentials bound it to: the user they name when name and password match.
 struct ConnectionLogin
 {
     bool sentCredentials = false;
@@ -51,18 +55,25 @@ public:
     void recordFailure(const QString &peer);
     // Raises ServerMethodError when `peer` is past its failures.
     void requireNotThrottled(const QString &peer);
+    // Counts a mail of `characters` from `peer`; raises StorageError (storing nothing) past the
+    // peer's share.
+    void chargeMail(const QString &peer, qint64 characters);
 
 private:
-    struct Failures
+    // What one address did within a window that starts with its first deed.
+    struct Window
     {
         std::chrono::steady_clock::time_point since;
         int count = 0;
+        qint64 size = 0;
     };
-    Failures &failuresOf(const QString &peer, std::chrono::steady_clock::time_point now);
+    using Windows = std::map<QString, Window>;
+    Window &windowOf(Windows &windows, const QString &peer, std::chrono::milliseconds length);
 
     const AccessOptions m_options;
     std::mutex m_mutex;
-    std::map<QString, Failures> m_failures;
+    Windows m_failures;
+    Windows m_mails;
 };
 
 // The login of the connection the calling thread serves; unbound (no credentials) outside one.

@@ -19,11 +19,13 @@ std::unique_ptr<TSonucBilgisi> ServerMethods::BuyukGetir(const QString &idsi)
         m_access->requireNotThrottled(peer);
     const std::optional<UserAccount> user = db().login().userForIdentity(idsi);
     auto record = std::make_unique<TSonucBilgisi>(sessionFor(idsi, user));
-    if (!user || !mayReadPasswordOf(m_access, *user)) {
-        if (m_access)
-            m_access->recordFailure(peer);
+    const bool shown = user && mayReadPasswordOf(m_access, *user);
+    if (!shown)
         record->setSIFRE(QString());
-    }
+    // A mistyped password counts once, at connect; every unknown identity counts.
+    const ConnectionLogin login = currentConnectionLogin();
+    if (m_access && (!user || (!shown && !(login.sentCredentials && !login.user))))
+        m_access->recordFailure(peer);
     return record;
 }
 

@@ -23,6 +23,16 @@ MailRequest mailRequest(const QString &method, const QStringList &fields)
 
 } // namespace
 
+void ServerMethods::chargeMail(const QStringList &fields)
+{
+    if (!m_access)
+        return;
+    qint64 characters = 0;
+    for (const QString &f : fields)
+        characters += f.size();
+    m_access->chargeMail(currentPeer(), characters);
+}
+
 std::unique_ptr<TMobilCariBilgisi> ServerMethods::MobilCariBilgisiGetir(qint32 sirano, const QString &_idsi)
 {
     Q_UNUSED(sirano);
@@ -38,9 +48,10 @@ qint32 ServerMethods::MailGonserCari(const QString &idsi, const QString &baslik,
     const QString &telefon, const QString &fax, const QString &vd, const QString &vn, const QString &yetkili,
     const QString &kullaniciadi, const QString &sifre, const QString &mail, const QString &kargoambar)
 {
-    return db().messages().storeMail(mailRequest(u"MailGonserCari"_s,
-        { idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn, yetkili, kullaniciadi,
-            sifre, mail, kargoambar }));
+    const QStringList fields { idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn,
+        yetkili, kullaniciadi, sifre, mail, kargoambar };
+    chargeMail(fields);
+    return db().messages().storeMail(mailRequest(u"MailGonserCari"_s, fields));
 }
 
 qint32 ServerMethods::MailGonserCariNormal(const QString &idsi, const QString &baslik,
@@ -49,9 +60,10 @@ qint32 ServerMethods::MailGonserCariNormal(const QString &idsi, const QString &b
     const QString &yetkili, const QString &kullaniciadi, const QString &sifre, const QString &mail,
     const QString &kargoambar, const QString &konu)
 {
-    return db().messages().storeMail(mailRequest(u"MailGonserCariNormal"_s,
-        { idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn, yetkili, kullaniciadi,
-            sifre, mail, kargoambar, konu }));
+    const QStringList fields { idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn,
+        yetkili, kullaniciadi, sifre, mail, kargoambar, konu };
+    chargeMail(fields);
+    return db().messages().storeMail(mailRequest(u"MailGonserCariNormal"_s, fields));
 }
 
 bool ServerMethods::SifremiUnuttum(const QString &idsi, qint32 &mailvarmi)
@@ -62,6 +74,7 @@ bool ServerMethods::SifremiUnuttum(const QString &idsi, qint32 &mailvarmi)
     if (!account)
         return false;
     mailvarmi = account->mail.isEmpty() ? 0 : 1;
+    chargeMail({ idsi });
     MailRequest r;
     r.method = u"SifremiUnuttum"_s;
     r.idsi = idsi;

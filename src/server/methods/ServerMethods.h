@@ -151,6 +151,8 @@ public:
 private:
     Storage &db() { return *m_storage; }
     void requireConnectionAccount(int carino) { requireAccountAccess(m_access, carino); }
+    // Counts a mail or request form of the calling address (MessageMethods.cpp).
+    void chargeMail(const QStringList &fields);
     void requireConnectionDocument(OwnedDocument kind, int number)
     {
         requireDocumentAccess(db(), m_access, kind, number);

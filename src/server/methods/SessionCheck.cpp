@@ -50,6 +50,8 @@ namespace {
 std::optional<Caller> connectionCaller(const ConnectionAccess *access)
 {
     ConnectionLogin login = currentConnectionLogin();
+    if (login.user && login.user->aktif != 1)
+        throw AuthenticationError(u"Kullanıcı aktif değil"_s);
     if (login.user) {
         const bool staff = isStaff(login.user->musteriTipi, login.user->cariKod);
         return Caller { std::move(*login.user), staff };
@@ -76,6 +78,12 @@ void requireDocumentAccess(Storage &storage, const ConnectionAccess *access, Own
     const std::optional<int> owner = storage.account().documentOwner(kind, number);
     if (owner && *owner != caller->user.carino)
         throw StorageError(u"Bu cari hesap üzerinde işlem yetkiniz yok"_s);
+}
+
+void requireStaffConnection(const ConnectionAccess *access)
+{
+    if (const std::optional<Caller> caller = connectionCaller(access))
+        requireStaff(*caller);
 }
 
 bool mayReadPasswordOf(const ConnectionAccess *access, const UserAccount &user)

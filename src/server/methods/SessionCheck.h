@@ -41,6 +41,9 @@ void requireAccountAccess(const ConnectionAccess *access, int carino);
 // The same for a document addressed by number: its account decides (nothing to read when there
 // is no such document).
 void requireDocumentAccess(Storage &storage, const ConnectionAccess *access, OwnedDocument kind, int number);
+// Staff-only methods the client calls without a real session record: the connection's user must be
+// staff (a legacy client: anyone).
+void requireStaffConnection(const ConnectionAccess *access);
 // Whether the connection may see `user`'s password: bound to that user, or a legacy client.
 bool mayReadPasswordOf(const ConnectionAccess *access, const UserAccount &user);
 

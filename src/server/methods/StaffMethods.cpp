@@ -28,7 +28,9 @@ RecordSet ServerMethods::CariAra(std::unique_ptr<TSonucBilgisi> bil, const QStri
 
 std::unique_ptr<TTusSonuclari> ServerMethods::TusSonuclariVer(std::unique_ptr<TSonucBilgisi> bil)
 {
-    requireStaff(authenticate(db(), bil.get()));
+    // The client sends an empty record here: the connection's user decides.
+    Q_UNUSED(bil);
+    requireStaffConnection(m_access);
     const OrderStateCounts c = db().staff().orderStateCounts();
     auto counts = std::make_unique<TTusSonuclari>();
     counts->setAlindi(c.alindi);

@@ -48,7 +48,9 @@ inline RecordSet fetch(
     const ReferenceServer &server, const std::function<RecordSet(TServerMethods1Client &)> &call)
 {
     RecordSet result;
-    callWithProxy(*server.connection(), [&](TServerMethods1Client &proxy) { result = call(proxy); });
+    // As staff, who may read every account.
+    callWithProxy(
+        *server.connection(DemoUser::Staff1), [&](TServerMethods1Client &proxy) { result = call(proxy); });
     return result;
 }
 

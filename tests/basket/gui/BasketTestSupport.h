@@ -28,6 +28,8 @@ public:
     {
         m_connection.setHostName(u"127.0.0.1"_s);
         m_connection.setPort(server.portText());
+        // As staff, who may read and change every account's basket.
+        m_connection.setCredentials(userName(DemoUser::Staff1), kDemoPassword);
     }
 
     RecordSet basket(int carino)

@@ -320,8 +320,8 @@ private:
     RecordSet serverBasket(qint32 carino) const
     {
         RecordSet basket;
-        callWithProxy(
-            *m_server.connection(), [&](TServerMethods1Client &proxy) { basket = proxy.SepetVer(carino); });
+        callWithProxy(*m_server.connection(DemoUser::Staff1),
+            [&](TServerMethods1Client &proxy) { basket = proxy.SepetVer(carino); });
         return basket;
     }
 

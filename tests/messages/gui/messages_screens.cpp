@@ -126,6 +126,7 @@ int main(int argc, char *argv[])
     DataSnapConnection bagc;
     bagc.setHostName(u"127.0.0.1"_s);
     bagc.setPort(server.portText());
+    bagc.setCredentials(u"BAYI0"_s, kDemoPassword);
     TSonucBilgisi session;
     {
         bagc.open();

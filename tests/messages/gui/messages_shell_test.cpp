@@ -92,6 +92,7 @@ private Q_SLOTS:
         w.session().setCariAdi(u"YILDIZ OTO"_s);
         w.mainConnection().setHostName(u"127.0.0.1"_s);
         w.mainConnection().setPort(m_server.portText());
+        w.mainConnection().setCredentials(u"BAYI0"_s, kDemoPassword);
         w.show();
 
         QString mailCaption;

@@ -69,12 +69,14 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         m_bagc.setHostName(u"127.0.0.1"_s);
         m_bagc.setPort(m_server.portText());
+        m_bagc.setCredentials(u"BAYI0"_s, kDemoPassword);
         m_session.setADI(u"BAYI0"_s);
         m_session.setCariAdi(u"YILDIZ OTO"_s);
 
         DataSnapConnection direct;
         direct.setHostName(u"127.0.0.1"_s);
         direct.setPort(m_server.portText());
+        direct.setCredentials(u"BAYI0"_s, kDemoPassword);
         direct.open();
         TServerMethods1Client proxy(direct);
         const auto account = proxy.MobilCariBilgisiGetir(0, kIdentity);

@@ -102,8 +102,7 @@ TEST_F(ServerOverTcp, LoginRecordFollowsTheComputerIdentity)
         ASSERT_TRUE(s) << c.id.toStdString();
         EXPECT_TRUE(s->Varmi());
         EXPECT_EQ(s->ADI(), c.adi);
-        EXPECT_EQ(s->SIFRE(), c.aktif ? u"1234"_s : QString())
-            << "an inactive user's credentials bind nothing";
+        EXPECT_EQ(s->SIFRE(), u"1234"_s);
         EXPECT_EQ(s->MusteriTipi(), c.type);
         EXPECT_EQ(s->AKTIF(), c.aktif);
         EXPECT_EQ(s->Version(), c.version);
@@ -229,6 +228,32 @@ TEST(ServerLogins, LegacyClientsWithoutCredentialsAreServedWhenAllowed)
     TServerMethods1Client guessed(*wrong);
     EXPECT_TRUE(guessed.BuyukGetir(kDealerId)->SIFRE().isEmpty());
     EXPECT_NE(remoteMessage([&] { guessed.CariEkstreVer(4); }), u"<accepted>"_s);
+}
+
+// Mails and request forms need no login, so each address may send only so many (and so much
+// text) an hour; past it the form gets a clear refusal and nothing is stored.
+TEST(ServerMails, MailsAreLimitedPerAddress)
+{
+    server::AccessOptions access;
+    access.maxMails = 3;
+    access.maxMailCharacters = 2000;
+    ServerHarness server(access);
+    auto c = server.connect(QString());
+    TServerMethods1Client proxy(*c);
+    const QString limited = u"Bu adresten çok sayıda mesaj gönderildi; lütfen daha sonra tekrar deneyin"_s;
+    const auto mail = [&](const QString &konu) {
+        return remoteMessage([&] {
+            proxy.MailGonserCariNormal(u"YENI-PC"_s, u"Konu"_s, u"Firma"_s, {}, {}, {}, {}, {}, {}, {}, {},
+                {}, {}, {}, {}, {}, konu);
+        });
+    };
+    EXPECT_EQ(mail(QString(1990, u'a')), limited) << "more text than an address may send";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mail(u"ileti %1"_s.arg(i)), u"<accepted>"_s) << i;
+    EXPECT_EQ(mail(u"bir tane daha"_s), limited);
+    qint32 hasMail = 0;
+    EXPECT_EQ(remoteMessage([&] { proxy.SifremiUnuttum(kDealerId, hasMail); }), limited);
+    EXPECT_EQ(server.storage().messages().outbox().size(), 3u);
 }
 
 TEST_F(ServerOverTcp, CatalogueMethodsAndThePicture)
@@ -441,16 +466,16 @@ TEST_F(ServerOverTcp, StaffWindowCallsNeedAStaffSession)
         << "BDM accounts are staff";
     EXPECT_EQ(remoteMessage([&] { proxy.CariAra(copyOf(dealer), QString()); }),
         u"Bu işlem yalnızca personel kullanıcılar içindir"_s);
+    auto staffConnection = server.connect(u"PERSONEL1"_s);
+    TServerMethods1Client staffProxy(*staffConnection);
+    // The client sends an empty record here: the connection decides.
     EXPECT_NE(
         remoteMessage([&] { proxy.TusSonuclariVer(std::make_unique<TSonucBilgisi>()); }), u"<accepted>"_s);
-    auto counts = proxy.TusSonuclariVer(copyOf(staff));
+    auto counts = staffProxy.TusSonuclariVer(std::make_unique<TSonucBilgisi>());
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->Alindi() + counts->Onaylandi() + counts->Goruldu() + counts->ParcaliHazirlandi()
             + counts->Hazirlandi() + counts->SevkEdildi(),
         15);
-
-    auto staffConnection = server.connect(u"PERSONEL1"_s);
-    TServerMethods1Client staffProxy(*staffConnection);
     QTemporaryDir dir;
     const struct
     {

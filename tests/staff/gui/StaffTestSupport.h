@@ -40,6 +40,7 @@ public:
         window->mainConnection().setHostName(u"127.0.0.1"_s);
         window->mainConnection().setPort(server.portText());
         window->session().Kopyala(staff);
+        window->mainConnection().setCredentials(staff.ADI(), staff.SIFRE());
         window->adjustToRole();
     }
 
@@ -87,6 +88,7 @@ Result askServer(const ReferenceServer &server, std::function<Result(TServerMeth
     DataSnapConnection connection;
     connection.setHostName(u"127.0.0.1"_s);
     connection.setPort(server.portText());
+    connection.setCredentials(userName(DemoUser::Staff1), kDemoPassword);
     Result result {};
     callWithProxy(connection, [&](TServerMethods1Client &proxy) { result = call(proxy); });
     return result;

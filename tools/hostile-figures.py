@@ -1,0 +1,342 @@
+#!/usr/bin/env python3
+"""Figures of a hostile client against morvex-server: memory and service under the attacks the
+server's limits are meant to stop. Run it against two builds (before and after a change) on the
+same machine and compare.
+
+    tools/hostile-figures.py build/default/src/server/morvex-server [--only flat,stream,...]
+
+Each attack runs against a fresh server over a fresh demo database (its own temporary folder);
+the server's peak resident memory (VmHWM) is read from /proc before and after. Attacks:
+
+  flat      one 10 MB request holding five million one-digit numbers
+  stream    a 256 MiB text pulled in more_blob chunks for a 100-character parameter
+  commands  1,000 commands on one connection, each executed with a stock-list result left open
+  flood     1,100 idle connections from 127.0.0.2, then a client from 127.0.0.1 logs in and calls
+  drip      20 connections sending one byte a second: how long the server keeps them
+  mail      request-form mails sent as fast as one connection can for 5 s: rows and file growth
+"""
+
+import argparse
+import os
+import re
+import resource
+import socket
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+CREDENTIALS = {"DSAuthenticationUser": "BAYI0", "DSAuthenticationPassword": "1234"}
+
+
+def peak_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
+
+
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return int(re.search(r"VmRSS:\s+(\d+) kB", f.read()).group(1))
+
+
+class Server:
+    def __init__(self, binary, folder, extra=()):
+        self.db = os.path.join(folder, "demo.db")
+        if not os.path.exists(self.db):
+            subprocess.run([binary, "--init-demo", self.db, "--stock", "6000"], check=True,
+                           stdout=subprocess.DEVNULL)
+        # Started with the usual default of 1,024 open files, as a service would be.
+        hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+        self.process = subprocess.Popen([binary, "--db", self.db, "--port", "0", *extra],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                        preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE,
+                                                                              (min(1024, hard), hard)))
+        line = self.process.stdout.readline()
+        self.port = int(re.search(r":(\d+) ", line).group(1))
+
+    def peak(self):
+        return peak_kib(self.process.pid)
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def read_message(sock):
+    """One message: JSON text with inline raw blocks ({"data":[N,<bytes>]}); an error reply
+    leaves its outer object open."""
+    out = bytearray()
+    depth = 0
+    in_string = False
+    escaped = False
+    error = None
+    while True:
+        b = sock.recv(1)
+        if not b:
+            raise ConnectionError("closed")
+        out += b
+        c = b[0]
+        if in_string:
+            if escaped:
+                escaped = False
+            elif c == 0x5C:
+                escaped = True
+            elif c == 0x22:
+                in_string = False
+            continue
+        if c == 0x22:
+            in_string = True
+        elif c == 0x7B:
+            depth += 1
+        elif c == 0x7D:
+            depth -= 1
+            if error is None:
+                error = out.startswith(b'{"error"')
+            if depth == 0 or (error and depth == 1 and out.endswith(b"}") and b'"message"' in out):
+                return bytes(out)
+        elif c == 0x5B and out.endswith(b'"data":['):
+            count = bytearray()
+            while True:
+                d = sock.recv(1)
+                out += d
+                if d in (b",", b"]"):
+                    break
+                count += d
+            n = abs(int(count.decode().strip())) if d == b"," else 0
+            while n:
+                chunk = sock.recv(min(n, 1 << 16))
+                if not chunk:
+                    raise ConnectionError("closed")
+                out += chunk
+                n -= len(chunk)
+
+
+def open_client(port, properties=CREDENTIALS, source="127.0.0.1"):
+    sock = socket.create_connection(("127.0.0.1", port), timeout=30, source_address=(source, 0))
+    sock.sendall(b"\x05" * 5)
+    if len(sock.recv(5)) != 5:
+        raise ConnectionError("no handshake")
+    props = ",".join(f'"{k}":"{v}"' for k, v in properties.items())
+    sock.sendall(('{"method":"connect","params":[{' + props + '}]}').encode())
+    reply = read_message(sock)
+    if not reply.startswith(b'{"result"'):
+        raise ConnectionError(reply.decode(errors="replace"))
+    return sock
+
+
+def text_field(s):
+    data = s.encode("latin-1")
+    if len(data) <= 31:
+        return bytes([0x20 | len(data)]) + data
+    return bytes([0x10, len(data) >> 8, len(data) & 0xFF]) + data
+
+
+def int_field(v):
+    if v == 0:
+        return b"\x60"
+    mag = abs(v).to_bytes(8, "big").lstrip(b"\x00")
+    return bytes([0x20 | len(mag) | (0x40 if v >= 0 else 0)]) + mag
+
+
+def data_block(row):
+    return b'{"data":[' + str(len(row)).encode() + b"," + row + b"]}"
+
+
+def prepare(sock, method):
+    sock.sendall(('{"method":"prepare","params":[-1,false,"DataSnap.ServerMethod","TServerMethods1.'
+                  + method + '"]}').encode())
+    reply = read_message(sock)
+    m = re.match(rb'\{"result":\[\{"handle":\[(\d+)\]', reply)
+    if not m:
+        raise RuntimeError(reply[:200].decode(errors="replace"))
+    return int(m.group(1))
+
+
+def execute(sock, handle, row):
+    sock.sendall(b'{"method":"execute","params":[{"handle":[' + str(handle).encode() + b"]},"
+                 + data_block(row) + b"]}")
+
+
+def attack_flat(binary, folder):
+    server = Server(binary, folder)
+    before = server.peak()
+    request = b'{"method":"execute","params":[' + b",".join([b"1"] * 5_000_000) + b"]}"
+    sock = socket.create_connection(("127.0.0.1", server.port))
+    start = time.time()
+    try:
+        sock.sendall(request)
+        sock.settimeout(60)
+        answer = sock.recv(200)
+    except OSError as e:
+        answer = str(e).encode()
+    elapsed = time.time() - start
+    time.sleep(0.5)
+    after = server.peak()
+    server.stop()
+    return (f"flat array: peak {before // 1024} -> {after // 1024} MiB (+{(after - before) // 1024} MiB), "
+            f"answer after {elapsed:.1f} s: {answer[:80]!r}")
+
+
+def attack_stream(binary, folder):
+    server = Server(binary, folder)
+    before = server.peak()
+    sock = open_client(server.port)
+    handle = prepare(sock, "OrvexdeAra")
+    first = b"x" * 30000
+    # Header 0x50: a stream/string segment with more to follow.
+    execute(sock, handle, bytes([0x50, len(first) >> 8, len(first) & 0xFF]) + first + b"\xC0")
+    sent = len(first)
+    chunk = b"x" * 32736
+    target = 256 * 1024 * 1024
+    answer = b""
+    start = time.time()
+    try:
+        while True:
+            message = read_message(sock)
+            if not message.startswith(b'{"more_blob"'):
+                answer = message
+                break
+            last = sent + len(chunk) >= target
+            count = (-len(chunk) if last else len(chunk))
+            sock.sendall(b'{"data":[' + str(count).encode().ljust(9) + b"," + chunk + b"]}")
+            sent += len(chunk)
+    except (OSError, ConnectionError) as e:
+        answer = str(e).encode()
+    elapsed = time.time() - start
+    after = server.peak()
+    server.stop()
+    return (f"streamed text: {sent / 1048576:.1f} MiB sent before the answer ({elapsed:.1f} s), peak "
+            f"{before // 1024} -> {after // 1024} MiB (+{(after - before) // 1024} MiB): {answer[:90]!r}")
+
+
+def attack_commands(binary, folder):
+    server = Server(binary, folder)
+    before = server.peak()
+    sock = open_client(server.port)
+    accepted = refused = 0
+    start = time.time()
+    for i in range(1000):
+        try:
+            handle = prepare(sock, "StokAra")
+        except RuntimeError:
+            refused += 1
+            continue
+        # StokAra(kod, carino, satici): every item of the account's price list.
+        execute(sock, handle, text_field("A") + text_field("3") + int_field(0) + b"\xC0")
+        reply = read_message(sock)
+        if reply.startswith(b'{"error"'):
+            refused += 1
+            continue
+        read_message(sock)  # the first batch; the rest stays on the server
+        accepted += 1
+    elapsed = time.time() - start
+    after = server.peak()
+    server.stop()
+    return (f"1,000 commands with results: {accepted} held, {refused} refused in {elapsed:.1f} s; peak "
+            f"{before // 1024} -> {after // 1024} MiB (+{(after - before) // 1024} MiB)")
+
+
+def attack_flood(binary, folder):
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    server = Server(binary, folder)
+    flood = []
+    for _ in range(1100):
+        try:
+            flood.append(socket.create_connection(("127.0.0.1", server.port), timeout=2,
+                                                  source_address=("127.0.0.2", 0)))
+        except OSError:
+            break
+    time.sleep(1)
+    start = time.time()
+    try:
+        sock = open_client(server.port)
+        sock.settimeout(10)
+        handle = prepare(sock, "BuyukGetir")
+        execute(sock, handle, text_field("DEMO-BAYI0") + b"\xC0")
+        ok = read_message(sock).startswith(b'{"result"')
+        outcome = f"legitimate client served: {ok} in {time.time() - start:.2f} s"
+    except (OSError, ConnectionError, RuntimeError) as e:
+        outcome = f"legitimate client failed after {time.time() - start:.2f} s: {e}"
+    still_open = 0
+    for s in flood:
+        s.setblocking(False)
+        try:
+            still_open += s.recv(1) != b""
+        except BlockingIOError:
+            still_open += 1
+        except OSError:
+            pass
+    for s in flood:
+        s.close()
+    server.stop()
+    return f"flood of {len(flood)} connections ({still_open} left open by the server); {outcome}"
+
+
+def attack_drip(binary, folder, seconds=75):
+    server = Server(binary, folder)
+    socks = [socket.create_connection(("127.0.0.1", server.port)) for _ in range(20)]
+    request = b'{"method":"prepare","params":[-1,false,"DataSnap.ServerMethod","TServerMethods1.EchoString"]}'
+    start = time.time()
+    closed_at = [None] * len(socks)
+    i = 0
+    while time.time() - start < seconds and None in closed_at:
+        for n, s in enumerate(socks):
+            if closed_at[n] is not None:
+                continue
+            try:
+                s.sendall(request[i % len(request):i % len(request) + 1])
+            except OSError:
+                closed_at[n] = time.time() - start
+        i += 1
+        time.sleep(1)
+    server.stop()
+    open_count = sum(c is None for c in closed_at)
+    closed = [c for c in closed_at if c is not None]
+    return (f"slow drip: {open_count} of 20 still open after {seconds} s"
+            + (f"; closed after {min(closed):.0f}-{max(closed):.0f} s" if closed else ""))
+
+
+def attack_mail(binary, folder, seconds=5):
+    server = Server(binary, folder)
+    size_before = os.path.getsize(server.db)
+    sock = open_client(server.port, properties={})
+    handle = prepare(sock, "MailGonserCari")
+    row = text_field("YENI-PC") + b"".join(text_field("A" * 150) for _ in range(15)) + b"\xC0"
+    sent = stored = refused = 0
+    start = time.time()
+    while time.time() - start < seconds:
+        execute(sock, handle, row)
+        reply = read_message(sock)
+        sent += 1
+        if reply.startswith(b'{"error"'):
+            refused += 1
+    server.stop()
+    rows = sqlite3.connect(server.db).execute("SELECT count(*) FROM mail_kutusu").fetchone()[0]
+    size_after = os.path.getsize(server.db) + (os.path.getsize(server.db + "-wal")
+                                                if os.path.exists(server.db + "-wal") else 0)
+    return (f"mail flood: {sent} sent in {seconds} s, {refused} refused, {rows} rows stored; database "
+            f"{size_before / 1e6:.1f} -> {size_after / 1e6:.1f} MB")
+
+
+ATTACKS = {"flat": attack_flat, "stream": attack_stream, "commands": attack_commands,
+           "flood": attack_flood, "drip": attack_drip, "mail": attack_mail}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("server", help="the morvex-server program")
+    parser.add_argument("--only", default=",".join(ATTACKS), help="comma-separated attacks")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory() as folder:
+        for name in args.only.split(","):
+            print(ATTACKS[name](os.path.abspath(args.server), folder), flush=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
