@@ -117,6 +117,7 @@ private Q_SLOTS:
         DataSnapConnection connection;
         connection.setHostName(u"127.0.0.1"_s);
         connection.setPort(m_server.portText());
+        connection.setCredentials(userName(DemoUser::Staff1), kDemoPassword);
         connection.open();
         std::unique_ptr<TSiparisDipAyrinti> footer
             = TServerMethods1Client(connection).SiparisAytintisiDip(0, idno);
