@@ -27,10 +27,10 @@ public:
     TamperingServer(const QString &databasePath, Tamper tamper)
         : m_pool(std::make_unique<server::SqliteStorageProvider>(databasePath))
         , m_dispatcher([this]() -> std::unique_ptr<TServerMethods1> {
-            return std::make_unique<server::ServerMethods>(m_pool);
+            return std::make_unique<server::ServerMethods>(m_pool, &m_access);
         })
         , m_tamper(std::move(tamper))
-        , m_server(*this)
+        , m_server(*this, bindingConnections())
     {
         m_server.listen(QHostAddress::LocalHost, 0);
     }
@@ -39,6 +39,17 @@ public:
     QString port() const { return QString::number(m_server.serverPort()); }
 
 private:
+    // Connections bound to the users their credentials name, as the reference server binds them.
+    DataSnapServerOptions bindingConnections()
+    {
+        DataSnapServerOptions options;
+        options.onConnect = [this](const ConnectRequest &request) -> std::any {
+            const server::StoragePool::Lease storage = m_pool.acquire();
+            return m_access.bind(*storage, request);
+        };
+        return options;
+    }
+
     const MethodSignature *find(QStringView classDotMethod) const override
     {
         return m_dispatcher.find(classDotMethod);
@@ -50,6 +61,7 @@ private:
     }
 
     server::StoragePool m_pool;
+    server::ConnectionAccess m_access;
     ServerMethodsDispatcher m_dispatcher;
     Tamper m_tamper;
     DataSnapServer m_server;
