@@ -53,7 +53,8 @@ protected:
     };
 
     ServerHarness server;
-    std::unique_ptr<DataSnapConnection> connection = server.connect();
+    // A staff connection: it may ask for every account's lists, and order for the dealer.
+    std::unique_ptr<DataSnapConnection> connection = server.connect(u"PERSONEL1"_s);
     TServerMethods1Client proxy { *connection };
     // Another connection to the same file, without the kept table: each list is its query. It
     // also makes the back office's changes, as a program beside the server would.
