@@ -1,5 +1,6 @@
 #include "CatalogueTestSupport.h"
 #include "ModalAnswer.h"
+#include "support/Screenshots.h"
 
 #include "gui/catalogue/ProductListTab.h"
 #include "gui/catalogue/Tstokayarinti.h"
@@ -29,8 +30,8 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         // Amounts as a dealer's Turkish system shows them.
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        m_folder = qEnvironmentVariable("MORVEX_BINARY_DIR") + u"/catalogue-screens"_s;
-        QVERIFY(QDir().mkpath(m_folder));
+        m_folder = screensFolder(u"catalogue"_s);
+        QVERIFY(!m_folder.isEmpty());
     }
 
     void stockList_data()
@@ -120,10 +121,7 @@ private Q_SLOTS:
         });
         ui.stock()->grid()->focusRow(1);
         ui.stock()->openStockDetail();
-        QVERIFY(!image.isNull());
-        const QString path = m_folder + u'/' + file;
-        QVERIFY(image.save(path));
-        qInfo("wrote %s", qPrintable(path));
+        QVERIFY(writeScreenshot(image, m_folder, file));
     }
 
 private:
@@ -141,11 +139,7 @@ private:
 
     void save(MainWindowFixture &ui, const QString &file)
     {
-        QTest::qWait(200); // let the last repaint through
-        const QImage image = ui.window->grab().toImage();
-        const QString path = m_folder + u'/' + file;
-        QVERIFY(image.save(path));
-        qInfo("wrote %s", qPrintable(path));
+        QVERIFY(saveScreenshot(ui.window.get(), m_folder, file));
     }
 
     ReferenceServer m_server;
