@@ -378,10 +378,10 @@ TEST(RecordSetAppendRows, CopiesRangesOfEveryTypeAsTheyWereStored)
             set.addField(name, type);
         return set;
     };
-    const auto fill = [](RecordSet &set, int rows, int seed) {
+    const auto fill = [](RecordSet &set, int rows, int first) {
         for (int i = 0; i < rows; ++i) {
             const int row = set.appendRow();
-            const int v = seed + i;
+            const int v = first + i;
             if (v % 7 != 3)
                 set.setText(row, 0, v % 5 ? u"Şanzıman %1"_s.arg(v) : QString(v % 300, u'x'));
             if (v % 11 != 0)
