@@ -162,6 +162,13 @@ def execute(sock, handle, row):
                  + data_block(row) + b"]}")
 
 
+def peak_growth(server, before):
+    """Stops the server and tells its peak memory before the attack and at its end."""
+    after = server.peak()
+    server.stop()
+    return f"peak {before // 1024} -> {after // 1024} MiB (+{(after - before) // 1024} MiB)"
+
+
 def attack_flat(binary, folder):
     server = Server(binary, folder)
     before = server.peak()
@@ -176,9 +183,8 @@ def attack_flat(binary, folder):
         answer = str(e).encode()
     elapsed = time.time() - start
     time.sleep(0.5)
-    after = server.peak()
-    server.stop()
-    return (f"flat array: peak {before // 1024} -> {after // 1024} MiB (+{(after - before) // 1024} MiB), "
+    growth = peak_growth(server, before)
+    return (f"flat array: {growth}, "
             f"answer after {elapsed:.1f} s: {answer[:80]!r}")
 
 
@@ -208,10 +214,9 @@ def attack_stream(binary, folder):
     except (OSError, ConnectionError) as e:
         answer = str(e).encode()
     elapsed = time.time() - start
-    after = server.peak()
-    server.stop()
-    return (f"streamed text: {sent / 1048576:.1f} MiB sent before the answer ({elapsed:.1f} s), peak "
-            f"{before // 1024} -> {after // 1024} MiB (+{(after - before) // 1024} MiB): {answer[:90]!r}")
+    growth = peak_growth(server, before)
+    return (f"streamed text: {sent / 1048576:.1f} MiB sent before the answer ({elapsed:.1f} s), "
+            f"{growth}: {answer[:90]!r}")
 
 
 def attack_commands(binary, folder):
@@ -235,10 +240,8 @@ def attack_commands(binary, folder):
         read_message(sock)  # the first batch; the rest stays on the server
         accepted += 1
     elapsed = time.time() - start
-    after = server.peak()
-    server.stop()
-    return (f"1,000 commands with results: {accepted} held, {refused} refused in {elapsed:.1f} s; peak "
-            f"{before // 1024} -> {after // 1024} MiB (+{(after - before) // 1024} MiB)")
+    growth = peak_growth(server, before)
+    return (f"1,000 commands with results: {accepted} held, {refused} refused in {elapsed:.1f} s; {growth}")
 
 
 def attack_flood(binary, folder):
