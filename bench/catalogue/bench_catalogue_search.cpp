@@ -40,6 +40,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kIdentity = u"KATALOG-BENCH"_s;
+// The demo dealer the identity is registered to: the server answers a session's calls on a
+// connection that logged in as its user.
+const QString kUser = u"BAYI0"_s;
+const QString kPassword = u"1234"_s;
 const QString kEverything = u"ORV"_s;
 
 double median(std::vector<double> values)
@@ -329,6 +333,7 @@ int main(int argc, char *argv[])
         DataSnapConnection c;
         c.setHostName(u"127.0.0.1"_s);
         c.setPort(QString::number(port));
+        c.setCredentials(kUser, kPassword);
         callWithProxy(c, [&](TServerMethods1Client &proxy) { session = proxy.BuyukGetir(kIdentity); });
     }
     if (!session)
@@ -343,6 +348,7 @@ int main(int argc, char *argv[])
     TForm1 window(std::move(env));
     window.mainConnection().setHostName(u"127.0.0.1"_s);
     window.mainConnection().setPort(QString::number(port));
+    window.mainConnection().setCredentials(kUser, kPassword);
     window.session().Kopyala(*session);
     window.adjustToRole();
     window.resize(1366, 768);

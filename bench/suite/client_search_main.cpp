@@ -4,6 +4,7 @@
 // and Enter. Prints the growth of the peak over the resident size before the search.
 //
 //   bench_suite_client_search --port N --identity ID --search TEXT   (one measurement per process)
+//     [--user NAME --password TEXT]  the user the identity is bound to (default the demo dealer)
 
 #include "SampleLog.h"
 
@@ -58,11 +59,15 @@ int main(int argc, char *argv[])
         const Options options(argc, argv);
         const QString port = QString::number(options.number("port", 9090));
         const QString identity = QString::fromStdString(options.text("identity"));
+        // The server answers a session's calls on a connection that logged in as its user.
+        const QString user = QString::fromStdString(options.text("user", "BAYI0"));
+        const QString password = QString::fromStdString(options.text("password", "1234"));
         std::unique_ptr<TSonucBilgisi> session;
         {
             DataSnapConnection c;
             c.setHostName(u"127.0.0.1"_s);
             c.setPort(port);
+            c.setCredentials(user, password);
             c.open();
             TServerMethods1Client proxy(c);
             session = proxy.BuyukGetir(identity);
@@ -80,6 +85,7 @@ int main(int argc, char *argv[])
         TForm1 window(std::move(env));
         window.mainConnection().setHostName(u"127.0.0.1"_s);
         window.mainConnection().setPort(port);
+        window.mainConnection().setCredentials(user, password);
         window.session().Kopyala(*session);
         window.adjustToRole();
         window.resize(1366, 768);
