@@ -478,6 +478,110 @@ TEST(RecordSetValues, LargeTextColumnGrowsChangesAndShrinks)
         ASSERT_EQ(set.text(row, 0), textOf(row + 1)) << row;
 }
 
+// Columns of every type at sizes around and far past the one where a column's values, null
+// marks and text offsets move from the heap to pages of their own: filled row by row, copied
+// into a set that already holds rows, thinned out from the middle, shrunk back into the heap,
+// taken over by fillFrom and emptied. Each row's values follow from its number, so any value
+// lost or shifted at a page or word boundary shows.
+TEST(RecordSetValues, LargeColumnsOfEveryTypeKeepTheirValuesThroughGrowthCopiesAndShrinking)
+{
+    const std::vector<std::pair<FieldType, QString>> fields = { { FieldType::Text, u"T"_s },
+        { FieldType::Int32, u"I"_s }, { FieldType::Int64, u"L"_s }, { FieldType::Double, u"D"_s },
+        { FieldType::DateTime, u"Z"_s }, { FieldType::Boolean, u"B"_s }, { FieldType::Bytes, u"Y"_s } };
+    const QDateTime day(QDate(2024, 1, 1), QTime(8, 30));
+    const auto makeSet = [&] {
+        RecordSet set;
+        for (const auto &[type, name] : fields)
+            set.addField(name, type);
+        return set;
+    };
+    // Row v's cells; every column has its own pattern of nulls.
+    const auto fill = [&](RecordSet &set, int v) {
+        const int row = set.appendRow();
+        if (v % 7 != 3)
+            set.setText(row, 0, u"Parça %1"_s.arg(v));
+        if (v % 11 != 0)
+            set.setInt32(row, 1, -v);
+        set.setInt64(row, 2, qint64(v) << 33);
+        if (v % 5 != 2)
+            set.setReal(row, 3, v * 0.25);
+        if (v % 13 != 1)
+            set.setDateTime(row, 4, day.addSecs(v));
+        if (v % 3 != 1)
+            set.setBoolean(row, 5, v % 2 == 0);
+        set.setBytes(row, 6, QByteArray(v % 5, char(v)));
+    };
+    const auto expectRows
+        = [&](const RecordSet &set, int firstRow, int count, const std::function<int(int)> &v) {
+              for (int i = 0; i < count; ++i) {
+                  const int row = firstRow + i;
+                  const int n = v(i);
+                  ASSERT_EQ(set.isNull(row, 0), n % 7 == 3) << row;
+                  ASSERT_EQ(set.text(row, 0), n % 7 == 3 ? QString() : u"Parça %1"_s.arg(n)) << row;
+                  ASSERT_EQ(set.isNull(row, 1), n % 11 == 0) << row;
+                  ASSERT_EQ(set.int32(row, 1), n % 11 == 0 ? 0 : -n) << row;
+                  ASSERT_EQ(set.int64(row, 2), qint64(n) << 33) << row;
+                  ASSERT_EQ(set.isNull(row, 3), n % 5 == 2) << row;
+                  ASSERT_EQ(set.real(row, 3), n % 5 == 2 ? 0.0 : n * 0.25) << row;
+                  ASSERT_EQ(set.dateTime(row, 4), n % 13 == 1 ? QDateTime() : day.addSecs(n)) << row;
+                  ASSERT_EQ(set.isNull(row, 5), n % 3 == 1) << row;
+                  ASSERT_EQ(set.boolean(row, 5), n % 3 != 1 && n % 2 == 0) << row;
+                  ASSERT_EQ(set.bytes(row, 6), QByteArray(n % 5, char(n))) << row;
+              }
+          };
+
+    // 2048 doubles and 4096 integers fill the heap part; 131,100 rows take the null marks past it.
+    for (const int rows : { 0, 1, 2047, 2048, 2049, 4097, 131100 }) {
+        SCOPED_TRACE(testing::Message() << rows << " rows");
+        RecordSet set = makeSet();
+        for (int v = 0; v < rows; ++v)
+            fill(set, v);
+        ASSERT_EQ(set.rowCount(), rows);
+        expectRows(set, 0, rows, [](int i) { return i; });
+
+        // Appended after rows of its own: the copies start inside a bit word and a page.
+        RecordSet copy = makeSet();
+        for (int v = 0; v < 3; ++v)
+            fill(copy, 1'000'000 + v);
+        copy.appendRows(set, 0, rows);
+        ASSERT_EQ(copy.rowCount(), rows + 3);
+        expectRows(copy, 0, 3, [](int i) { return 1'000'000 + i; });
+        expectRows(copy, 3, rows, [](int i) { return i; });
+        for (int c = 1; c < set.fieldCount() - 1; ++c) {
+            morvex::ColumnReader reader(copy, c, 3);
+            for (int i = 0; i < rows; ++i, reader.next())
+                ASSERT_EQ(reader.isNull(), set.isNull(i, c)) << c << ", " << i;
+            EXPECT_TRUE(reader.atEnd());
+        }
+
+        // A row from the front and one from the middle go, then the tail down to a size that
+        // fits the heap again: what is left moves down across word and page boundaries.
+        if (rows >= 4) {
+            const int keep = std::min(rows / 2, 1000);
+            const int middle = keep / 2;
+            set.removeRow(0);
+            set.removeRow(middle);
+            while (set.rowCount() > keep)
+                set.removeRow(set.rowCount() - 1);
+            set.squeeze();
+            expectRows(set, 0, keep, [middle](int i) { return i < middle ? i + 1 : i + 2; });
+        }
+
+        // The decoder's set taken over whole, then emptied and filled again.
+        RecordSet target = makeSet();
+        fill(target, 5);
+        target.fillFrom(std::move(copy));
+        ASSERT_EQ(target.rowCount(), rows + 3);
+        expectRows(target, 3, rows, [](int i) { return i; });
+        EXPECT_EQ(copy.rowCount(), 0);
+        target.clearRows();
+        EXPECT_EQ(target.rowCount(), 0);
+        EXPECT_EQ(target.storageBytes(), 0u);
+        fill(target, 42);
+        expectRows(target, 0, 1, [](int) { return 42; });
+    }
+}
+
 TEST(RecordSetValues, ColumnFilledBackwardsReadsBack)
 {
     RecordSet set;

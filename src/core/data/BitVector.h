@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/data/PagedArray.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace morvex::detail {
 
@@ -108,7 +109,7 @@ private:
             m_words.back() &= (std::uint64_t(1) << (m_size % 64)) - 1;
     }
 
-    std::vector<std::uint64_t> m_words;
+    PagedArray<std::uint64_t> m_words;
     std::size_t m_size = 0;
 };
 

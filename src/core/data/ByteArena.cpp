@@ -18,8 +18,10 @@ namespace morvex::detail {
 namespace {
 
 #ifdef MORVEX_ARENA_PAGES
-// From this size on a buffer gets pages of its own.
-constexpr std::size_t kPagesFrom = std::size_t(1) << 20;
+// From this size on a buffer gets pages of its own. Small, so that a growing column leaves
+// little behind in the heap of the thread that filled it (freed heap blocks stay with that
+// heap), yet a few pages, so that small record sets stay in the heap.
+constexpr std::size_t kPagesFrom = std::size_t(16) << 10;
 constexpr std::size_t kPage = 4096;
 
 std::size_t roundToPages(std::size_t bytes)

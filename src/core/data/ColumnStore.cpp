@@ -25,7 +25,7 @@ void ColumnStore::appendNulls(int count)
 void ColumnStore::appendRange(const ColumnStore &from, int first, int count)
 {
     const auto copy = [first, count](auto &to, const auto &values) {
-        to.insert(to.end(), values.begin() + first, values.begin() + first + count);
+        to.append(values.data() + first, std::size_t(count));
     };
     nulls.appendRange(from.nulls, std::size_t(first), std::size_t(count));
     switch (def.type) {
@@ -60,10 +60,10 @@ void ColumnStore::erase(int row)
 {
     nulls.erase(std::size_t(row));
     switch (def.type) {
-    case FieldType::Int32: int32s.erase(int32s.begin() + row); break;
+    case FieldType::Int32: int32s.erase(std::size_t(row)); break;
     case FieldType::Int64:
-    case FieldType::DateTime: int64s.erase(int64s.begin() + row); break;
-    case FieldType::Double: doubles.erase(doubles.begin() + row); break;
+    case FieldType::DateTime: int64s.erase(std::size_t(row)); break;
+    case FieldType::Double: doubles.erase(std::size_t(row)); break;
     case FieldType::Boolean: booleans.erase(std::size_t(row)); break;
     case FieldType::Text:
     case FieldType::Bytes: variable.erase(row); break;

@@ -2,11 +2,11 @@
 
 #include "core/data/BitVector.h"
 #include "core/data/NumberFormat.h"
+#include "core/data/PagedArray.h"
 #include "core/data/RecordSet.h"
 #include "core/data/VariableStore.h"
 
 #include <optional>
-#include <vector>
 
 namespace morvex::detail {
 
@@ -17,9 +17,9 @@ struct ColumnStore
     FieldDef def;
     std::optional<NumberFormat> format;
     BitVector nulls;
-    std::vector<qint32> int32s;
-    std::vector<qint64> int64s; // Int64 and packed DateTime
-    std::vector<double> doubles;
+    PagedArray<qint32> int32s;
+    PagedArray<qint64> int64s; // Int64 and packed DateTime
+    PagedArray<double> doubles;
     BitVector booleans;
     VariableStore variable; // Text and Bytes
 

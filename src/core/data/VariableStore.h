@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/data/ByteArena.h"
+#include "core/data/PagedArray.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace morvex::detail {
 
@@ -86,7 +86,7 @@ private:
     void checkArenaLimit(std::size_t extra) const;
 
     ByteArena m_data;
-    mutable std::vector<std::uint32_t> m_marks; // arena offset of row k * kStride
+    mutable PagedArray<std::uint32_t> m_marks; // arena offset of row k * kStride
     mutable std::size_t m_validMarks = 0; // m_marks[0 .. m_validMarks) are up to date
     int m_rows = 0;
     std::size_t m_lastOffset = 0; // arena offset of the last row's cell, when m_rows > 0

@@ -172,8 +172,12 @@ void StockTab::startSearch()
     RecordSet *stok = &m_stok;
     startRemoteLoad(
         *m_load, shell(),
-        [stok, kod, bilgi](
-            TServerMethods1Client &proxy) { fetchStock(proxy, kod, std::move(*bilgi), *stok); },
+        [stok, kod, bilgi](TServerMethods1Client &proxy) {
+            // The previous list goes before the answer comes, so that two large lists are never
+            // held at once (a failed search empties the list anyway).
+            stok->clearRows();
+            fetchStock(proxy, kod, std::move(*bilgi), *stok);
+        },
         [this](bool succeeded) { finishSearch(succeeded); });
 }
 
