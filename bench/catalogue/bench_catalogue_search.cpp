@@ -201,6 +201,9 @@ struct WindowRun
     double attachCpuMs = 0; // the UI thread's CPU time in it
     double otherGapMs = 0; // the longest stretch apart from it (clock)
     double otherCpuMs = 0; // the most CPU time the UI thread spent in one other stretch
+    double otherStartMs = 0; // where the longest other stretch starts, from Enter
+    double otherCpuStartMs = 0; // where the one with the most CPU time starts, from Enter
+    double finishedMs = 0; // where the continuation ran, from Enter
     int rows = 0;
 };
 
@@ -234,10 +237,17 @@ WindowRun searchInWindow(TForm1 &window, StockTab &tab, GapProbe &probe, const Q
             run.attachGapMs = gap.ms();
             run.attachCpuMs = gap.cpuMs();
         } else {
-            run.otherGapMs = std::max(run.otherGapMs, gap.ms());
-            run.otherCpuMs = std::max(run.otherCpuMs, gap.cpuMs());
+            if (gap.ms() > run.otherGapMs) {
+                run.otherGapMs = gap.ms();
+                run.otherStartMs = double(gap.startNs - enterNs) / 1e6;
+            }
+            if (gap.cpuMs() > run.otherCpuMs) {
+                run.otherCpuMs = gap.cpuMs();
+                run.otherCpuStartMs = double(gap.startNs - enterNs) / 1e6;
+            }
         }
     }
+    run.finishedMs = double(finishedNs - enterNs) / 1e6;
     return run;
 }
 
@@ -399,6 +409,9 @@ int main(int argc, char *argv[])
         std::printf(
             "cpu  %d: the UI thread's CPU time in those stretches: attach %.1f ms, longest other %.1f ms\n",
             i + 1, w.attachCpuMs, w.otherCpuMs);
+        std::printf("when %d: from Enter, the longest other stretch starts at %.1f ms, the one with the most "
+                    "CPU time at %.1f ms, the continuation runs at %.1f ms\n",
+            i + 1, w.otherStartMs, w.otherCpuStartMs, w.finishedMs);
     }
     std::printf("median %10.1f %12.1f %8.3f %14.1f %14.1f\n", median(windowMs), median(plainMs),
         median(windowMs) / median(plainMs), median(attachMs), median(otherMs));
