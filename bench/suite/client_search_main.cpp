@@ -5,6 +5,7 @@
 //
 //   bench_suite_client_search --port N --identity ID --search TEXT   (one measurement per process)
 //     [--user NAME --password TEXT]  the user the identity is bound to (default the demo dealer)
+//     [--warm-up TEXT]               the search before the measured one (default one item)
 
 #include "SampleLog.h"
 
@@ -93,7 +94,7 @@ int main(int argc, char *argv[])
         if (!QTest::qWaitForWindowExposed(&window))
             throw std::runtime_error("the main window was not shown");
         StockTab &tab = *window.stockTab();
-        if (!search(window, tab, u"ORV-100001"_s))
+        if (!search(window, tab, QString::fromStdString(options.text("warm-up", "ORV-100001"))))
             throw std::runtime_error("the warm-up search failed");
 
         const long long before = residentKiB();
