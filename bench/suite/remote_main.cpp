@@ -8,6 +8,9 @@
 //   latency    --port P --runs R --calls K --new-calls K2          (figure 2)
 //   throughput --port P --identity ID --clients 1,8,32 --seconds T --runs R --search S2  (figure 3)
 //              [--workloads basket,search] [--search-series NAME: the search's key, StokAraOrvex]
+// Each identity's session is fetched on a connection logged in as the user it is bound to
+// (--user, default the demo dealer; --staff-user for --staff-identity, default PERSONEL1;
+// --password, default the demo users'), and its calls go on connections logged in as that user.
 
 #include "CopyFormat.h"
 #include "Loopback.h"
@@ -37,20 +40,35 @@ using namespace morvex::bench;
 
 namespace {
 
-std::unique_ptr<DataSnapConnection> openConnection(int port)
+std::unique_ptr<DataSnapConnection> openConnection(
+    int port, const QString &user = {}, const QString &password = {})
 {
     DataSnapSettings settings;
     settings.hostName = QStringLiteral("127.0.0.1");
     settings.port = QString::number(port);
     auto connection = std::make_unique<DataSnapConnection>(std::move(settings));
+    if (!user.isEmpty())
+        connection->setCredentials(user, password);
     connection->open();
     return connection;
 }
 
-// The session record the server keeps for this computer's identity, as the login fetches it.
-TSonucBilgisi login(DataSnapConnection &connection, const std::string &identity)
+// A connection for a session's calls: the server answers them on a connection logged in as the
+// session's user.
+std::unique_ptr<DataSnapConnection> openConnection(int port, const TSonucBilgisi &session)
 {
-    TServerMethods1Client proxy(connection);
+    return openConnection(port, session.ADI(), session.SIFRE());
+}
+
+// The session record the server keeps for this computer's identity, as the login fetches it.
+TSonucBilgisi login(int port, const Options &options, std::string_view identityOption)
+{
+    const bool staff = identityOption == "staff-identity";
+    const std::string identity = options.text(identityOption);
+    auto connection = openConnection(port,
+        QString::fromStdString(options.text(staff ? "staff-user" : "user", staff ? "PERSONEL1" : "BAYI0")),
+        QString::fromStdString(options.text("password", "1234")));
+    TServerMethods1Client proxy(*connection);
     std::unique_ptr<TSonucBilgisi> record = proxy.BuyukGetir(QString::fromStdString(identity));
     if (!record || record->CARINO() == 0)
         throw std::runtime_error("no account is registered to identity " + identity);
@@ -111,12 +129,12 @@ void dump(const Options &options)
 {
     const int port = int(options.number("port", 9090));
     const QString search = QString::fromStdString(options.text("search", "ORV"));
-    auto direct = openConnection(port);
-    const TSonucBilgisi session = login(*direct, options.text("identity"));
+    const TSonucBilgisi session = login(port, options, "identity");
+    auto direct = openConnection(port, session);
 
     // Once through a relay that counts what the answer puts on the wire.
     CountingRelay relay { std::uint16_t(port) };
-    auto counted = openConnection(relay.port());
+    auto counted = openConnection(relay.port(), session);
     RecordSet set;
     {
         TServerMethods1Client proxy(*counted);
@@ -198,8 +216,8 @@ void table(const Options &options)
     const int runs = int(options.number("runs", 7));
     const QString search = QString::fromStdString(options.text("search", "ORV"));
     const long long expectRows = options.number("expect-rows", -1);
-    auto connection = openConnection(port);
-    const TSonucBilgisi session = login(*connection, options.text("identity"));
+    const TSonucBilgisi session = login(port, options, "identity");
+    auto connection = openConnection(port, session);
     TServerMethods1Client proxy(*connection);
     for (int run = -1; run < runs; ++run) {
         RecordSet stockList; // the tab's set, which keeps its columns between searches
@@ -287,7 +305,7 @@ ClientResult basketClient(
 {
     ClientResult result;
     try {
-        auto connection = openConnection(port);
+        auto connection = openConnection(port, session);
         TServerMethods1Client proxy(*connection);
         const int carino = session.CARINO();
         constexpr int kPerCycle = 4, kKept = 20;
@@ -339,7 +357,7 @@ ClientResult searchClient(
 {
     ClientResult result;
     try {
-        auto connection = openConnection(port);
+        auto connection = openConnection(port, session);
         TServerMethods1Client proxy(*connection);
         while (Clock::now() < deadline) {
             const auto start = Clock::now();
@@ -389,9 +407,9 @@ void throughput(const Options &options)
     const QString search = QString::fromStdString(options.text("search", "BALATA PASSAT"));
     const std::string workloads = options.text("workloads", "basket,search");
     const std::string searchSeries = options.text("search-series", "StokAraOrvex");
-    auto connection = openConnection(port);
-    const TSonucBilgisi dealer = login(*connection, options.text("identity"));
-    const TSonucBilgisi staff = login(*connection, options.text("staff-identity"));
+    const TSonucBilgisi dealer = login(port, options, "identity");
+    const TSonucBilgisi staff = login(port, options, "staff-identity");
+    auto connection = openConnection(port, staff);
     TServerMethods1Client admin(*connection);
 
     // Staff may work on any account, so every client gets an account's basket of its own.
