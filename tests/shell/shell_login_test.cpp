@@ -11,8 +11,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace morvex;
@@ -61,6 +66,7 @@ struct Login
     TSonucBilgisi bilgi;
     HostStub host;
     std::unique_ptr<Tgirisform> form;
+    std::function<QString()> readIdentity; // empty: the test environment's fixed identity
 
     void open(const QString &identity, const QString &portalHost = u"127.0.0.1"_s,
         const QString &port = u"9"_s, const QString &settingsPath = {})
@@ -70,6 +76,8 @@ struct Login
         ShellEnvironment env = t.make(portalHost, port);
         if (!settingsPath.isEmpty())
             env.settingsPath = settingsPath;
+        if (readIdentity)
+            env.local.computerIdentity = readIdentity;
         form = std::make_unique<Tgirisform>(bagc, bilgi, host, env);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -331,6 +339,43 @@ private Q_SLOTS:
             QCOMPARE(ini.value(u"kullanici", u"sifre"), sifre);
             QCOMPARE(ini.value(u"kullanici", u"hat\u0131rla"), u"1"_s);
         }
+    }
+
+    // The identity is read once, on a worker, while the window is on screen; an attempt made
+    // before it is there waits for it without holding up the window, and the next attempt
+    // reuses it.
+    void identityReadOnceOffTheWindowsThread()
+    {
+        const QString id = identityOf(DemoUser::Dealer);
+        QSemaphore gate;
+        std::atomic<int> reads = 0;
+        std::atomic<bool> readOnWindowThread = false;
+        QThread *const windowThread = QThread::currentThread();
+        Login l;
+        l.readIdentity = [&] {
+            ++reads;
+            readOnWindowThread = readOnWindowThread || QThread::currentThread() == windowThread;
+            gate.tryAcquire(1, 30000); // never hang a broken test for long
+            return id;
+        };
+        l.open(id, u"127.0.0.1"_s, m_server.portText());
+        l.enter(u"BAYI0"_s, u"12345"_s);
+        QSignalSpy finished(l.form.get(), &Tgirisform::attemptFinished);
+        QTest::keyClick(l.form->sifre(), Qt::Key_Return);
+        QVERIFY(!finished.wait(200)); // the window's events ran meanwhile
+        QVERIFY(l.form->isAttemptRunning());
+        QVERIFY(l.form->busy()->isVisible());
+        gate.release();
+        QVERIFY(finished.count() == 1 || finished.wait(30000));
+        QCOMPARE(l.t.boxes.texts(), QStringList { kWrong });
+
+        l.enter(u"BAYI0"_s, u"1234"_s);
+        QVERIFY(l.attempt());
+        QCOMPARE(l.form->result(), int(QDialog::Accepted));
+        QCOMPARE(l.bilgi.BILGISAYARID(), id);
+        QCOMPARE(l.bilgi.Icip(), u"10.0.0.5"_s);
+        QCOMPARE(reads.load(), 1);
+        QVERIFY(!readOnWindowThread);
     }
 
     // "Beni hatırla" off: the user name and the check box are written and the password is not

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using namespace morvex;
 using namespace morvex::test;
@@ -93,6 +95,30 @@ void cancelSelection()
     selection->vazgec()->click();
     selection->reject();
 }
+
+// Notes whether the main window had been built when a login window was first painted.
+class FirstLoginPaint : public QObject
+{
+public:
+    explicit FirstLoginPaint(const TForm1 &window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    std::optional<bool> builtAtPaint;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!builtAtPaint && event->type() == QEvent::Paint && watched->isWidgetType()
+            && qobject_cast<Tgirisform *>(static_cast<QWidget *>(watched)->window()))
+            builtAtPaint = m_window.isBuilt();
+        return false;
+    }
+
+private:
+    const TForm1 &m_window;
+};
 
 } // namespace
 
@@ -455,6 +481,28 @@ private Q_SLOTS:
         w.startUp();
         QVERIFY(!t.exits.codes.isEmpty());
         QCOMPARE(t.exits.codes.first(), 0);
+    }
+
+    // The login paints first; the main window is built behind it while it is open.
+    void builtBehindTheLogin()
+    {
+        TestEnvironment t;
+        TForm1 w(t.make(u"127.0.0.1"_s, m_server.portText()));
+        QVERIFY(!w.isBuilt());
+        FirstLoginPaint paint(w);
+        bool builtWhileLoginOpen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *login = qobject_cast<Tgirisform *>(QApplication::activeModalWidget());
+            if (login && w.isBuilt()) {
+                builtWhileLoginOpen = true;
+                login->close();
+            }
+        });
+        poll.start(10);
+        QVERIFY(!w.startUp());
+        QCOMPARE(paint.builtAtPaint, std::optional<bool>(false));
+        QVERIFY(builtWhileLoginOpen);
     }
 
     void loginClosedEndsTheProcess()

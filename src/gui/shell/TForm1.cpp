@@ -51,12 +51,30 @@ TForm1::TForm1(ShellEnvironment env, QWidget *parent)
     m_env.completeWithDefaults();
     setObjectName(u"Form1"_s);
     m_theme = themeForDate(m_env.today());
+    // The style sheet costs little until there are widgets to polish with it.
     setStyleSheet(themeStyleSheet(m_theme));
     QFont base(u"Tahoma"_s);
     base.setPixelSize(13);
     base.setBold(true);
     setFont(base);
 
+    m_startupLoad = new BackgroundLoad(*m_env.messages, this);
+    m_startupLoad->setReportsFailure(false); // its loaders report for themselves
+
+    _acilisadet = 0;
+    // On this desktop the application title has no place of its own (Qt would append it to
+    // every window's caption), so it is the title of plain message boxes only.
+    MessageTexts::setApplicationTitle(MainWindowTexts::applicationTitle());
+    setWindowTitle(MainWindowTexts::caption());
+    _USDKUR = 1.0;
+    _EURKUR = 1.0;
+}
+
+void TForm1::build()
+{
+    if (m_built)
+        return;
+    m_built = true; // before the parts, which may ask for the window while it is being built
     auto *body = new QWidget(this);
     body->setObjectName(u"mainWindowBody"_s);
     auto *layout = new QVBoxLayout(body);
@@ -72,18 +90,22 @@ TForm1::TForm1(ShellEnvironment env, QWidget *parent)
     buildTabs();
     buildGeneralMenu();
 
-    m_startupLoad = new BackgroundLoad(*m_env.messages, this);
-    m_startupLoad->setReportsFailure(false); // its loaders report for themselves
-    if (m_env.windows.startupNotices)
+    if (!m_notices && m_env.windows.startupNotices)
         m_notices = m_env.windows.startupNotices(*this);
+}
 
-    _acilisadet = 0;
-    // On this desktop the application title has no place of its own (Qt would append it to
-    // every window's caption), so it is the title of plain message boxes only.
-    MessageTexts::setApplicationTitle(MainWindowTexts::applicationTitle());
-    setWindowTitle(MainWindowTexts::caption());
-    _USDKUR = 1.0;
-    _EURKUR = 1.0;
+TForm1 &TForm1::built() const
+{
+    auto &self = const_cast<TForm1 &>(*this);
+    self.build();
+    return self;
+}
+
+void TForm1::setVisible(bool visible)
+{
+    if (visible)
+        build();
+    QMainWindow::setVisible(visible);
 }
 
 TForm1::~TForm1()
@@ -234,15 +256,13 @@ void TForm1::buildGeneralMenu()
 
 bool TForm1::startUp()
 {
-    m_sbilgi.setBilgiSayarAdi(m_env.local.computerName());
-    m_sbilgi.setBilgisayarKullanici(m_env.local.userName());
-    m_sbilgi.setIcip(m_env.local.ipv4Address());
-    m_sbilgi.setBILGISAYARID(m_env.local.computerIdentity());
     m_bagc.setHostName(m_env.portalHost);
     m_bagc.setPort(m_env.portalPort);
 
     {
+        // The login reads the session's local part itself, while it is on screen.
         Tgirisform login(m_bagc, m_sbilgi, *this, m_env);
+        connect(&login, &Tgirisform::onScreen, this, &TForm1::build);
         if (login.exec() != QDialog::Accepted) {
             m_env.exitProcess(0);
             return false;
@@ -256,7 +276,7 @@ bool TForm1::startUp()
     startStartupLoad();
     // The stock tab is the active one and the search box has the focus once the window shows.
     showTab(MainTab::StokListesi);
-    m_araedit->setFocus();
+    searchBox()->setFocus();
     return true;
 }
 
@@ -267,6 +287,7 @@ UserRole TForm1::role() const
 
 void TForm1::adjustToRole()
 {
+    build();
     const UserRole r = role();
     m_baskaCariSec->setVisible(r.staff);
     m_tabs->setTabVisible(static_cast<int>(MainTab::Kampanyali), !r.campaignHidden);
@@ -276,6 +297,7 @@ void TForm1::adjustToRole()
 
 void TForm1::setSellerLabels()
 {
+    build();
     m_userValue->setText(m_sbilgi.ADI());
     m_companyValue->setText(m_sbilgi.CariAdi());
     m_representativeValue->setText(m_sbilgi.SaticiAdi() + MainWindowTexts::representativePhone()
@@ -289,6 +311,7 @@ void TForm1::setStartupNotices(std::unique_ptr<StartupNotices> notices)
 
 void TForm1::startStartupLoad()
 {
+    build();
     // The labels come from the session the UI thread owns, so they are set here rather than
     // from the worker.
     setSellerLabels();
@@ -334,36 +357,40 @@ bool TForm1::reloadBasket()
 
 void TForm1::setTabBadge(MainTab tab, int value)
 {
+    build();
     m_tabs->setBadge(static_cast<int>(tab), value);
 }
 
 int TForm1::tabBadge(MainTab tab) const
 {
-    return m_tabs->badge(static_cast<int>(tab));
+    return built().m_tabs->badge(static_cast<int>(tab));
 }
 
 void TForm1::setTabCaption(MainTab tab, const QString &caption)
 {
+    build();
     m_tabs->setTabText(static_cast<int>(tab), caption);
 }
 
 QString TForm1::tabCaption(MainTab tab) const
 {
-    return m_tabs->tabText(static_cast<int>(tab));
+    return built().m_tabs->tabText(static_cast<int>(tab));
 }
 
 void TForm1::showTab(MainTab tab)
 {
+    build();
     m_tabs->setCurrentIndex(static_cast<int>(tab));
 }
 
 MainTab TForm1::currentTab() const
 {
-    return static_cast<MainTab>(m_tabs->currentIndex());
+    return static_cast<MainTab>(built().m_tabs->currentIndex());
 }
 
 BusyIndicator *TForm1::busyIndicator(BusySlot slot)
 {
+    build();
     return m_busy[static_cast<std::size_t>(slot)];
 }
 
@@ -376,6 +403,7 @@ void TForm1::tabChanged(int index, int previous)
 
 void TForm1::runSearchAction()
 {
+    build();
     if (m_araedit->isEnabled())
         stockTab()->startSearch();
 }
@@ -387,11 +415,13 @@ void TForm1::searchStockFor(const QString &text)
 
 NoticeFrame TForm1::noticeFrame()
 {
+    build();
     return { *this, m_lowerTicker, m_banner, m_kurlar, _acilisadet, _USDKUR, _EURKUR };
 }
 
 void TForm1::clearSearch()
 {
+    build();
     if (m_araedit->isEnabled())
         stockTab()->clearSearch();
 }

@@ -32,6 +32,10 @@ class Ticker;
 // The main window. Owns the session record `sbilgi` and the main connection `bagc`; its
 // start-up runs the login, adapts the window to the user's role and starts the start-up load.
 // It only wires the tabs; each tab fills itself.
+//
+// Its widgets (header, toolbar, tabs, tickers, menu) are built on first use, not by the
+// constructor: the start-up builds them behind the login window once that is on screen, so the
+// login paints first. Every accessor below builds them when they are not there yet.
 class TForm1 : public QMainWindow, public ShellContext, public LoginHost
 {
     Q_OBJECT
@@ -39,8 +43,12 @@ public:
     explicit TForm1(ShellEnvironment env, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The start-up after the window is built: the session's local part, the connection's
-    // address, the login (modal) and the role adjustment, then the start-up load. Returns
+    // Builds the widgets and creates the start-up notices; does nothing the second time.
+    void build();
+    bool isBuilt() const { return m_built; }
+
+    // The start-up: the connection's address, the login (modal; the window is built behind it
+    // once it has been painted) and the role adjustment, then the start-up load. Returns
     // false when the process is to end (it has then been asked to end).
     bool startUp();
     // Shows or hides what the session's role decides: staff columns and "Başka Cari Seç",
@@ -54,22 +62,22 @@ public:
 
     Theme theme() const { return m_theme; }
     const ShellEnvironment &environment() const { return m_env; }
-    BadgeTabWidget *tabs() const { return m_tabs; }
-    ShellTab *tab(MainTab id) const { return m_pages[static_cast<std::size_t>(id)]; }
+    BadgeTabWidget *tabs() const { return built().m_tabs; }
+    ShellTab *tab(MainTab id) const { return built().m_pages[static_cast<std::size_t>(id)]; }
     StockTab *stockTab() const;
     BasketTab *basketTab() const;
-    QPushButton *baskaCariSec() const { return m_baskaCariSec; }
-    QToolButton *araButton() const { return m_ara; }
-    QToolButton *temizleButton() const { return m_temizle; }
-    QToolButton *menuButton() const { return m_menuButton; }
-    QMenu *generalMenu() const { return m_generalMenu; }
-    QLabel *kurlar() const { return m_kurlar; }
-    QLabel *banner() const { return m_banner; }
-    QLabel *userValue() const { return m_userValue; }
-    QLabel *companyValue() const { return m_companyValue; }
-    QLabel *representativeValue() const { return m_representativeValue; }
-    Ticker *upperTicker() const { return m_upperTicker; }
-    Ticker *lowerTicker() const { return m_lowerTicker; }
+    QPushButton *baskaCariSec() const { return built().m_baskaCariSec; }
+    QToolButton *araButton() const { return built().m_ara; }
+    QToolButton *temizleButton() const { return built().m_temizle; }
+    QToolButton *menuButton() const { return built().m_menuButton; }
+    QMenu *generalMenu() const { return built().m_generalMenu; }
+    QLabel *kurlar() const { return built().m_kurlar; }
+    QLabel *banner() const { return built().m_banner; }
+    QLabel *userValue() const { return built().m_userValue; }
+    QLabel *companyValue() const { return built().m_companyValue; }
+    QLabel *representativeValue() const { return built().m_representativeValue; }
+    Ticker *upperTicker() const { return built().m_upperTicker; }
+    Ticker *lowerTicker() const { return built().m_lowerTicker; }
     BackgroundLoad *startupLoad() const { return m_startupLoad; }
     // The parts the start-up notices fill.
     NoticeFrame noticeFrame();
@@ -80,7 +88,7 @@ public:
     double _EURKUR = 1.0;
 
     // ShellContext
-    QWidget *mainWindow() override { return this; }
+    QWidget *mainWindow() override { return &built(); }
     TSonucBilgisi &session() override { return m_sbilgi; }
     DataSnapConnection &mainConnection() override { return m_bagc; }
     MessageBoxes &messages() override { return *m_env.messages; }
@@ -94,7 +102,7 @@ public:
     void showTab(MainTab tab) override;
     MainTab currentTab() const override;
     BusyIndicator *busyIndicator(BusySlot slot) override;
-    QLineEdit *searchBox() override { return m_araedit; }
+    QLineEdit *searchBox() override { return built().m_araedit; }
     void runSearchAction() override;
     void searchStockFor(const QString &text) override;
     RecordSet &basketLines() override;
@@ -113,10 +121,15 @@ public:
     // asked to end).
     bool confirmClose();
 
+    // Showing the window builds it first.
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // This window with its widgets built (building them is not a change anyone can observe).
+    TForm1 &built() const;
     QWidget *buildHeader();
     QWidget *buildToolbar();
     QWidget *buildTickerPanel();
@@ -130,6 +143,7 @@ private:
     Theme m_theme = Theme::Standard;
     TSonucBilgisi m_sbilgi;
     DataSnapConnection m_bagc;
+    bool m_built = false;
 
     QLabel *m_userValue = nullptr;
     QLabel *m_companyValue = nullptr;

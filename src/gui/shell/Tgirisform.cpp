@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -134,7 +136,6 @@ QPushButton:disabled { color: #6f7f95; }
     connect(m_giris, &QPushButton::clicked, this, &Tgirisform::startAttempt);
     connect(m_vazgec, &QPushButton::clicked, this, &Tgirisform::endProcess);
 
-    m_idsi = m_env.local.computerIdentity();
     loadRememberedLogin();
 }
 
@@ -148,6 +149,18 @@ void Tgirisform::loadRememberedLogin()
         m_adi->setText(login.userName);
         m_sifre->setText(login.password);
     }
+}
+
+void Tgirisform::startReadingLocalParts()
+{
+    if (m_localParts.isValid())
+        return;
+    // The identity reads files under /sys and the address looks the host name up, which may
+    // take seconds on a network without a name server: neither holds up the window.
+    m_localParts = QtConcurrent::run(loadThreadPool(), [local = m_env.local] {
+        return LocalParts { local.computerIdentity(), local.computerName(), local.userName(),
+            local.ipv4Address() };
+    });
 }
 
 bool Tgirisform::isAttemptRunning() const
@@ -201,6 +214,7 @@ void Tgirisform::startAttempt()
     if (m_attempting)
         return;
     m_attempting = true;
+    startReadingLocalParts();
     m_giris->setText(LoginTexts::connecting());
     m_giris->setEnabled(false);
     m_busy->show();
@@ -235,15 +249,18 @@ void Tgirisform::addressDetermined(const QString &address)
     auto fetch = std::make_shared<Fetch>();
     startRemoteLoad(
         *m_fetchStage, m_bagim, m_env.openerPause,
-        [fetch, local = m_env.local, idsi = m_idsi](TServerMethods1Client &proxy) {
-            const std::unique_ptr<TSonucBilgisi> record = proxy.BuyukGetir(idsi);
+        [fetch, parts = m_localParts](TServerMethods1Client &proxy) {
+            // Waits here, on the worker, while the local part is still being read (a read that
+            // has not started yet runs on this thread).
+            const LocalParts local = parts.result();
+            const std::unique_ptr<TSonucBilgisi> record = proxy.BuyukGetir(local.computerIdentity);
             if (!record)
                 return;
             fetch->record.Kopyala(*record);
-            fetch->record.setBilgiSayarAdi(local.computerName());
-            fetch->record.setBilgisayarKullanici(local.userName());
-            fetch->record.setIcip(local.ipv4Address());
-            fetch->record.setBILGISAYARID(local.computerIdentity());
+            fetch->record.setBilgiSayarAdi(local.computerName);
+            fetch->record.setBilgisayarKullanici(local.userName);
+            fetch->record.setIcip(local.ipv4Address);
+            fetch->record.setBILGISAYARID(local.computerIdentity);
             fetch->record.setDisip(u"127.0.0.1"_s);
             fetch->found = true;
         },
@@ -355,6 +372,14 @@ void Tgirisform::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawPixmap(0, 0, m_picture);
+    if (!m_painted) {
+        m_painted = true;
+        // Queued: the rest of the window is painted and flushed in this same pass.
+        QTimer::singleShot(0, this, [this] {
+            startReadingLocalParts();
+            Q_EMIT onScreen();
+        });
+    }
 }
 
 void Tgirisform::mousePressEvent(QMouseEvent *event)

@@ -3,6 +3,7 @@
 #include "gui/shell/ShellEnvironment.h"
 
 #include <QDialog>
+#include <QFuture>
 #include <QPixmap>
 
 #include <optional>
@@ -33,6 +34,10 @@ public:
 // The login window. Asks the server for the session record registered to this computer,
 // compares the typed user name and password with it, remembers them in ayar.ini and decides
 // whether the program goes on. Accepted (QDialog::Accepted) after a successful login.
+//
+// The computer's identity and the rest of the session's local part are read on a worker once
+// the window is on screen (or at the first attempt, if that comes sooner); an attempt's fetch
+// waits for them on its own worker, never on the UI thread.
 class Tgirisform : public QDialog
 {
     Q_OBJECT
@@ -49,7 +54,6 @@ public:
     QPushButton *giris() const { return m_giris; }
     QPushButton *vazgec() const { return m_vazgec; }
     BusyIndicator *busy() const { return m_busy; }
-    const QString &idsi() const { return m_idsi; }
 
     // The "Giriş" action. Ignored while an attempt runs.
     void startAttempt();
@@ -58,6 +62,9 @@ public:
 Q_SIGNALS:
     // An attempt has come to rest: back to idle, accepted, or the process ended.
     void attemptFinished();
+    // Once, after the window's first paint has been flushed: what can wait until the login is
+    // on screen starts now.
+    void onScreen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -69,6 +76,14 @@ protected:
 
 private:
     struct Fetch;
+    // The session record's local part, read once per login window.
+    struct LocalParts
+    {
+        QString computerIdentity;
+        QString computerName;
+        QString userName;
+        QString ipv4Address;
+    };
 
     void loadRememberedLogin();
     void userNameEntered();
@@ -77,12 +92,14 @@ private:
     void decide(const Fetch &fetch);
     void backToIdle(bool focusUserName);
     void endProcess();
+    void startReadingLocalParts();
 
     DataSnapConnection &m_bagim;
     TSonucBilgisi &m_Bilgim;
     LoginHost &m_host;
     ShellEnvironment m_env;
-    QString m_idsi;
+    QFuture<LocalParts> m_localParts; // not started until the window is on screen
+    bool m_painted = false;
     QPixmap m_picture;
     QPoint m_dragOffset;
 
