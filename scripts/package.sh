@@ -28,7 +28,7 @@ prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 id=org.morvex.Morvex
 expected=(
-  bin/morvex bin/morvex-server
+  bin/morvex bin/morvex-server lib/morvex/morvex_webengine.so
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg
   share/man/man1/morvex.1.gz share/man/man1/morvex-server.1.gz

@@ -14,9 +14,6 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
-#ifdef MORVEX_WITH_WEBENGINE
-#include <QWebEngineView>
-#endif
 
 using namespace Qt::StringLiterals;
 using namespace morvex;
@@ -55,10 +52,14 @@ private:
         QByteArray body;
         if (url.path() == u"/velunkart.html"_s) {
             requests.append(url);
-            QString html = u"<html><body>"_s;
+            // The values as the page's title too, which the view tells without the engine's
+            // headers (the test, as the program, leaves the engine to its module).
+            QStringList values;
             for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
-                html += u"<p>"_s + name + u"="_s + value.toHtmlEscaped() + u"</p>"_s;
-            body = (html + u"</body></html>"_s).toUtf8();
+                values.append(name + u"="_s + value.toHtmlEscaped());
+            body = (u"<html><head><title>"_s + values.join(u"; "_s) + u"</title></head><body><p>"_s
+                + values.join(u"</p><p>"_s) + u"</p></body></html>"_s)
+                       .toUtf8();
         }
         socket->write("HTTP/1.1 " + QByteArray(body.isEmpty() ? "404 Not Found" : "200 OK")
             + "\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: "
@@ -133,9 +134,10 @@ private Q_SLOTS:
         form->resize(1200, 800);
         form->show();
         form->showTab(MainTab::SanalPos);
-        auto *view = qobject_cast<QWebEngineView *>(paymentTab(*form)->view());
+        QWidget *view = paymentTab(*form)->view();
         QVERIFY(view);
-        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+        QCOMPARE(view->metaObject()->className(), "QWebEngineView");
+        QSignalSpy loaded(view, SIGNAL(loadFinished(bool)));
         QVERIFY(loaded.wait(30000));
         QCOMPARE(loaded.front().front().toBool(), true);
         QVERIFY(t.boxes.shown.isEmpty());
@@ -149,11 +151,9 @@ private Q_SLOTS:
         const QString balance = query.queryItemValue(u"bakiye"_s, QUrl::FullyDecoded);
         QVERIFY(!balance.isEmpty());
 
-        QString shown;
-        view->page()->toPlainText([&shown](const QString &text) { shown = text; });
-        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
-        QVERIFY2(shown.contains(u"firmasi="_s + kAccountName), qPrintable(shown));
-        QVERIFY(shown.contains(u"bakiye="_s + balance));
+        const auto shown = [view] { return view->property("title").toString(); };
+        QTRY_VERIFY2_WITH_TIMEOUT(shown().contains(u"firmasi="_s + kAccountName), qPrintable(shown()), 10000);
+        QVERIFY(shown().contains(u"bakiye="_s + balance));
 #endif
     }
 

@@ -7,16 +7,12 @@
 #include "core/remote/TServerMethods1Client.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/ShellContext.h"
+#include "gui/shell/EmbeddedEngine.h"
 #include "gui/shell/MainWindowTexts.h"
 
 #include <QProcess>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#ifdef MORVEX_WITH_WEBENGINE
-#include <QWebEngineView>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -24,11 +20,7 @@ namespace morvex {
 
 int embeddedEngineVersion()
 {
-#ifdef MORVEX_WITH_WEBENGINE
-    return QByteArray(qWebEngineChromiumVersion()).split('.').value(0).toInt();
-#else
-    return 0;
-#endif
+    return embeddedengine::version();
 }
 
 CardPaymentTab::CardPaymentTab(ShellContext &shell, CardPaymentSettings settings, QWidget *parent)
@@ -92,18 +84,14 @@ void CardPaymentTab::tabShown()
 
 void CardPaymentTab::showEmbedded(const QString &address)
 {
-#ifdef MORVEX_WITH_WEBENGINE
-    auto *view = static_cast<QWebEngineView *>(m_view);
-    if (!view) {
-        view = new QWebEngineView(this);
-        view->setObjectName(u"paymentPage"_s);
-        m_layout->addWidget(view);
-        m_view = view;
+    if (!m_view) {
+        m_view = embeddedengine::createView(this);
+        if (!m_view)
+            return;
+        m_view->setObjectName(u"paymentPage"_s);
+        m_layout->addWidget(m_view);
     }
-    view->load(QUrl(address, QUrl::StrictMode));
-#else
-    Q_UNUSED(address);
-#endif
+    embeddedengine::load(m_view, QUrl(address, QUrl::StrictMode));
 }
 
 } // namespace morvex

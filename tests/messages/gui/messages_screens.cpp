@@ -22,10 +22,6 @@
 #include <QTcpSocket>
 #include <QUrlQuery>
 
-#ifdef MORVEX_WITH_WEBENGINE
-#include <QWebEngineView>
-#endif
-
 using namespace Qt::StringLiterals;
 using namespace morvex;
 using namespace morvex::test;
@@ -88,18 +84,16 @@ bool paymentTab(ReferenceServer &server, const TSonucBilgisi &session, const QSt
     w.session().Kopyala(session);
     w.mainConnection().setHostName(u"127.0.0.1"_s);
     w.mainConnection().setPort(server.portText());
+    w.mainConnection().setCredentials(session.ADI(), kDemoPassword);
     w.setSellerLabels();
     w.resize(1366, 768);
     w.show();
     w.showTab(MainTab::SanalPos);
-#ifdef MORVEX_WITH_WEBENGINE
-    if (auto *view
-        = qobject_cast<QWebEngineView *>(static_cast<CardPaymentTab *>(w.tab(MainTab::SanalPos))->view())) {
-        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    if (QWidget *view = static_cast<CardPaymentTab *>(w.tab(MainTab::SanalPos))->view()) {
+        QSignalSpy loaded(view, SIGNAL(loadFinished(bool)));
         loaded.wait(30000);
         QTest::qWait(500);
     }
-#endif
     return save(&w, file);
 }
 
