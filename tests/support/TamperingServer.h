@@ -5,6 +5,7 @@
 // the real methods and database. Header only: the tests that use it link the server's methods.
 #include "core/remote/ServerMethodsDispatcher.h"
 #include "core/wire/DataSnapServer.h"
+#include "server/methods/InputLimits.h"
 #include "server/methods/ServerMethods.h"
 #include "server/storage/sqlite/SqliteStorage.h"
 
@@ -29,6 +30,7 @@ public:
         , m_dispatcher([this]() -> std::unique_ptr<TServerMethods1> {
             return std::make_unique<server::ServerMethods>(m_pool, &m_access);
         })
+        , m_checked(m_dispatcher)
         , m_tamper(std::move(tamper))
         , m_server(*this, bindingConnections())
     {
@@ -52,17 +54,18 @@ private:
 
     const MethodSignature *find(QStringView classDotMethod) const override
     {
-        return m_dispatcher.find(classDotMethod);
+        return m_checked.find(classDotMethod);
     }
     void invoke(const MethodSignature &method, std::vector<WireValue> &params) const override
     {
-        m_dispatcher.invoke(method, params);
+        m_checked.invoke(method, params);
         m_tamper(method, params);
     }
 
     server::StoragePool m_pool;
     server::ConnectionAccess m_access;
     ServerMethodsDispatcher m_dispatcher;
+    server::InputLimits m_checked; // m_dispatcher with its text inputs checked, as the reference server
     Tamper m_tamper;
     DataSnapServer m_server;
 };

@@ -48,10 +48,17 @@ struct DataSnapServerOptions
     // Connections one address may hold at once; one past it is closed as soon as it is accepted.
     int maxConnectionsPerAddress = 64;
     // Most bytes of one input value pulled in more_blob chunks (the longest text a method takes
-    // is a few thousand characters); a longer one is refused with an error reply at once.
+    // is a few thousand characters); a longer one is refused with an error reply at once. Texts
+    // are also refused as soon as they pass their parameter's own limit
+    // (ServerMethodRegistry::checkTextLength).
     qint64 maxInputValueBytes = 1024 * 1024;
-    // Most commands a connection may hold open; a prepare or execute past it is refused.
+    // Most commands a connection may hold open; a prepare or unprepared execute past it gets an
+    // error reply (the client closes one and goes on).
     int maxCommands = 256;
+    // Most commands of a connection holding results (tables and values still to fetch); executing
+    // one more drops the results of the one executed longest ago, whose next or more_blob then
+    // gets an error reply. An unprepared command goes with its results.
+    int maxHeldResults = 16;
     // Caps on one request; past them the client gets an error reply and the connection closes.
     wire::MessageLimits messageLimits;
     // Called with each connect request; throw ServerMethodError to refuse it. What it returns is

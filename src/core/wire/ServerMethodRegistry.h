@@ -5,6 +5,7 @@
 
 #include <QStringView>
 
+#include <cstddef>
 #include <vector>
 
 namespace morvex {
@@ -21,6 +22,16 @@ public:
     // return positions null. The handler fills out, in/out and return positions. It may throw
     // ServerMethodError (sent with its name and code) or any std::exception ("Exception", 5).
     virtual void invoke(const MethodSignature &method, std::vector<WireValue> &params) const = 0;
+    // Called while the text input at `ordinal` arrives in more_blob chunks, with its length in
+    // characters so far: throws (as invoke may) once the value is longer than its parameter takes,
+    // so that the rest is never read. By default only the server's cap on one input value applies.
+    virtual void checkTextLength(
+        const MethodSignature &method, std::size_t ordinal, qsizetype characters) const
+    {
+        Q_UNUSED(method);
+        Q_UNUSED(ordinal);
+        Q_UNUSED(characters);
+    }
 };
 
 } // namespace morvex

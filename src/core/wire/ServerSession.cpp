@@ -23,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -82,6 +83,29 @@ struct TableCursor
     std::unique_ptr<TableEncoder> encoder;
 };
 
+// The largest more_blob answer a client sends: a chunk of a 64 KiB write buffer in its envelope
+// {"data":[N padded to 9,<bytes>]}.
+constexpr qint64 kLargestChunkMessage = 64 * 1024 + 64;
+
+// Characters of a text's encoding read so far: one a byte up to an FF byte, then one every two
+// bytes (UTF-16); the switch is looked for only in bytes not seen before.
+class TextLength
+{
+public:
+    qsizetype of(const QByteArray &bytes)
+    {
+        if (m_switchAt < 0) {
+            m_switchAt = bytes.indexOf('\xFF', m_scanned);
+            m_scanned = bytes.size();
+        }
+        return m_switchAt < 0 ? bytes.size() : m_switchAt + (bytes.size() - m_switchAt - 1) / 2;
+    }
+
+private:
+    qsizetype m_switchAt = -1;
+    qsizetype m_scanned = 0;
+};
+
 // (rowHandle, row, ordinal); parameters use (0, 0, ordinal).
 using BlobKey = std::tuple<int, int, int>;
 
@@ -92,13 +116,9 @@ struct ServerCommand
     std::map<int, TableCursor> cursors;
     std::map<BlobKey, std::unique_ptr<OutgoingBlob>> blobs;
     bool unprepared = false; // created by an unprepared execute
+    std::optional<std::list<int>::iterator> held; // its place among the commands holding results
 
-    void discardResults()
-    {
-        cursors.clear();
-        blobs.clear();
-        params.clear();
-    }
+    bool holdsResults() const { return !cursors.empty() || !blobs.empty(); }
 };
 
 class Session
@@ -292,7 +312,7 @@ private:
             return;
         int handle = existing;
         if (ServerCommand *cmd = command(existing)) {
-            cmd->discardResults();
+            dropResults(*cmd);
             cmd->method = method;
             cmd->unprepared = false;
         } else {
@@ -310,39 +330,68 @@ private:
         send(w.take());
     }
 
-    // The rest of an input value the client could not fit in its row, after its first `already`
-    // bytes. Refused as soon as the value passes its parameter's size (two bytes a character for
-    // a declared text size) or the server's cap, without reading on.
-    QByteArray pullInput(int handle, int ordinal, const ParamSpec &spec, qsizetype already)
+    // The whole of an input value the client could not fit in its row, `bytes` being the part
+    // that came inline; nullopt after an error reply. Refused as soon as the value passes what its
+    // parameter takes (the registry's check) or the server's cap, without asking for more: the
+    // client sends a chunk only when asked, so the connection stays in step. A chunk larger than
+    // what is left under the cap plus one chunk is an oversized message (error reply, connection
+    // closed: the rest of it is never read), so the value never holds much more than the cap.
+    std::optional<QByteArray> pullInput(
+        int handle, const MethodSignature &method, size_t ordinal, QByteArray bytes)
     {
-        const qint64 limit = spec.size > 0
-            ? std::min<qint64>(qint64(spec.size) * 2, m_options.maxInputValueBytes)
-            : m_options.maxInputValueBytes;
-        QByteArray bytes;
-        for (;;) {
+        const bool text = formOf(method.params[ordinal]) != ValueForm::Stream;
+        TextLength length;
+        for (bool last = false;;) {
+            if (const std::optional<Failure> refusal
+                = inputRefusal(method, ordinal, bytes, text ? &length : nullptr)) {
+                refuse(method.name, *refusal);
+                return std::nullopt;
+            }
+            if (last)
+                return bytes;
             MessageWriter w;
             w.raw("{\"more_blob\":[")
                 .integer(handle)
                 .raw(",")
                 .integer(m_blobHandle++)
                 .raw(",0,")
-                .integer(ordinal)
+                .integer(int(ordinal))
                 .raw(",0]}");
             send(w.take());
             m_source.startMessage();
-            const Node answer = readMessage(m_reader, m_options.messageLimits);
+            MessageLimits chunkLimits = m_options.messageLimits;
+            chunkLimits.maxBytes = std::min(
+                chunkLimits.maxBytes, m_options.maxInputValueBytes - bytes.size() + kLargestChunkMessage);
+            const Node answer = readMessage(m_reader, chunkLimits);
             const Node *data = answer.member(u"data");
             if (!data)
                 throw ProtocolError(
                     u"Expected a data block for an input value, got \"%1\""_s.arg(answer.firstKey()));
-            RawBlock block = rawBlockOf(*data, "input value chunk");
+            const RawBlock block = rawBlockOf(*data, "input value chunk");
             bytes += block.bytes;
-            if (already + bytes.size() > limit)
-                throw ProtocolError(
-                    u"The value of parameter %1 is larger than %2 bytes"_s.arg(spec.name).arg(limit));
-            if (block.count <= 0)
-                return bytes;
+            last = block.count <= 0;
         }
+    }
+
+    // Why an input value of `bytes` so far is refused, if it is: past the server's cap, or, for a
+    // text (`length` set), longer than its parameter takes.
+    std::optional<Failure> inputRefusal(
+        const MethodSignature &method, size_t ordinal, const QByteArray &bytes, TextLength *length) const
+    {
+        if (bytes.size() > m_options.maxInputValueBytes)
+            return genericFailure(
+                u"The value of parameter %1 is larger than %2 bytes"_s.arg(method.params[ordinal].name)
+                    .arg(m_options.maxInputValueBytes));
+        if (!length)
+            return std::nullopt;
+        try {
+            m_registry.checkTextLength(method, ordinal, length->of(bytes));
+        } catch (const ServerMethodError &e) {
+            return Failure { e.name(), e.code(), e.message() };
+        } catch (const std::exception &e) {
+            return genericFailure(QString::fromUtf8(e.what()));
+        }
+        return std::nullopt;
     }
 
     void execute(const Node &params)
@@ -373,7 +422,7 @@ private:
         }
         // However the execute ends, an unprepared command left without results goes.
         const SpentGuard spent { *this, handle };
-        cmd->discardResults();
+        dropResults(*cmd);
         const MethodSignature &method = *cmd->method;
         ++m_calls;
         std::vector<WireValue> values(method.params.size());
@@ -404,8 +453,12 @@ private:
                     return;
                 }
                 DecodedParam d = decodeValue(reader.next(), spec);
-                if (d.more)
-                    d.value = finishText(spec, d.partial + pullInput(handle, int(i), spec, d.partial.size()));
+                if (d.more) {
+                    std::optional<QByteArray> whole = pullInput(handle, method, i, std::move(d.partial));
+                    if (!whole)
+                        return;
+                    d.value = finishText(spec, *whole);
+                }
                 if (d.table) {
                     refuse(method.name, genericFailure(u"Table parameters are not supported"_s));
                     return;
@@ -450,11 +503,12 @@ private:
         try {
             reply = executeReply(handle, *cmd, method, values);
         } catch (const std::exception &e) {
-            cmd->discardResults();
+            dropResults(*cmd);
             fail(genericFailure(QString::fromUtf8(e.what())));
             return;
         }
         cmd->params = std::move(values);
+        holdNewest(handle);
         report(method.name, elapsedSince(timer), {}, nullptr, false);
         send(reply);
     }
@@ -464,7 +518,7 @@ private:
     void releaseIfSpent(int handle)
     {
         ServerCommand *cmd = command(handle);
-        if (cmd && cmd->unprepared && cmd->cursors.empty() && cmd->blobs.empty())
+        if (cmd && cmd->unprepared && !cmd->holdsResults())
             release(handle);
     }
 
@@ -475,8 +529,47 @@ private:
         ~SpentGuard() { session.releaseIfSpent(handle); }
     };
 
+    // Forgets a command's results: its tables, the values still to fetch and what they came from.
+    void dropResults(ServerCommand &cmd)
+    {
+        cmd.cursors.clear();
+        cmd.blobs.clear();
+        cmd.params.clear();
+        settle(cmd);
+    }
+
+    // Keeps a command's place among those holding results in step with what it holds.
+    void settle(ServerCommand &cmd)
+    {
+        if (cmd.held && !cmd.holdsResults()) {
+            m_held.erase(*cmd.held);
+            cmd.held.reset();
+        }
+    }
+
+    // A command just executed becomes the newest holding results, if it holds any; past the cap
+    // the results of the one executed longest ago go (its next or more_blob then gets an error
+    // reply), and with them an unprepared command.
+    void holdNewest(int handle)
+    {
+        ServerCommand &cmd = *command(handle);
+        if (cmd.held) {
+            m_held.erase(*cmd.held);
+            cmd.held.reset();
+        }
+        if (!cmd.holdsResults())
+            return;
+        cmd.held = m_held.insert(m_held.end(), handle);
+        while (m_held.size() > size_t(std::max(m_options.maxHeldResults, 1))) {
+            const int oldest = m_held.front();
+            dropResults(*command(oldest));
+            releaseIfSpent(oldest);
+        }
+    }
+
     void release(int handle)
     {
+        dropResults(*m_commands[size_t(handle)]);
         m_commands[size_t(handle)].reset();
         m_freeSlots.push_back(size_t(handle));
         std::push_heap(m_freeSlots.begin(), m_freeSlots.end(), std::greater<> {});
@@ -583,13 +676,17 @@ private:
         }
         bool last = false;
         const QByteArray chunk = it->second->nextChunk(m_options.effectiveBlobChunk(), last);
-        if (last)
+        if (last) {
             cmd->blobs.erase(it);
+            settle(*cmd);
+        }
         MessageWriter w;
         w.raw("{\"result\":[");
         w.dataBlock(last ? -chunk.size() : chunk.size(), chunk.constData(), chunk.size(), true);
         w.raw("]}");
         send(w.take());
+        if (last)
+            releaseIfSpent(handle);
     }
 
     void readerClose(const Node &params)
@@ -601,6 +698,7 @@ private:
             cmd->cursors.erase(rowHandle);
             std::erase_if(
                 cmd->blobs, [&](const auto &entry) { return std::get<0>(entry.first) == rowHandle; });
+            settle(*cmd);
             releaseIfSpent(handle);
         }
     }
@@ -626,6 +724,7 @@ private:
     ServerConnection m_connection;
     std::vector<std::unique_ptr<ServerCommand>> m_commands;
     std::vector<size_t> m_freeSlots; // min-heap of empty slots in m_commands
+    std::list<int> m_held; // handles of the commands holding results, the longest held first
     int m_blobHandle = 1;
     int m_calls = 0;
 };

@@ -184,7 +184,8 @@ int serve(const QCommandLineParser &p)
     AccessOptions access;
     access.allowLegacyClients = p.isSet(u"allow-legacy-clients"_s);
     qint64 maxFailures = access.maxFailures, maxMails = access.maxMails, maxConnections = wire.maxConnections,
-           perAddress = wire.maxConnectionsPerAddress,
+           perAddress = wire.maxConnectionsPerAddress, maxCommands = wire.maxCommands,
+           maxHeldResults = wire.maxHeldResults,
            idleSeconds = std::chrono::duration_cast<std::chrono::seconds>(wire.idleTimeout).count(),
            requestMs = wire.readTimeout.count();
     if (!readLimit(p, u"max-message-bytes"_s, wire.messageLimits.maxBytes)
@@ -192,6 +193,8 @@ int serve(const QCommandLineParser &p)
         || !readLimit(p, u"max-login-failures"_s, maxFailures) || !readLimit(p, u"max-mails"_s, maxMails)
         || !readLimit(p, u"max-connections"_s, maxConnections)
         || !readLimit(p, u"max-connections-per-address"_s, perAddress)
+        || !readLimit(p, u"max-commands"_s, maxCommands)
+        || !readLimit(p, u"max-held-results"_s, maxHeldResults)
         || !readLimit(p, u"idle-timeout-s"_s, idleSeconds)
         || !readLimit(p, u"request-timeout-ms"_s, requestMs))
         return 2;
@@ -202,6 +205,8 @@ int serve(const QCommandLineParser &p)
     access.maxMails = toInt(maxMails);
     wire.maxConnections = toInt(maxConnections);
     wire.maxConnectionsPerAddress = toInt(perAddress);
+    wire.maxCommands = toInt(maxCommands);
+    wire.maxHeldResults = toInt(maxHeldResults);
     wire.idleTimeout = std::chrono::seconds(idleSeconds);
     wire.readTimeout = std::chrono::milliseconds(requestMs);
 
@@ -250,6 +255,12 @@ int runServerCommand(const QStringList &arguments)
             u"Connections served at once (default 512, lowered to fit the open-file limit); the last tenth only for addresses holding none."_s,
             u"N"_s },
         { u"max-connections-per-address"_s, u"Connections one address may hold at once (default 64)."_s,
+            u"N"_s },
+        { u"max-commands"_s,
+            u"Commands one connection may hold open (default 256); one more is refused with an error reply."_s,
+            u"N"_s },
+        { u"max-held-results"_s,
+            u"Commands of one connection holding results still to read (default 16); executing one more drops the results of the one executed longest ago."_s,
             u"N"_s },
         { u"idle-timeout-s"_s, u"Close a connection that sends no request for N seconds (default 600)."_s,
             u"N"_s },

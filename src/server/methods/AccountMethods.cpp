@@ -44,7 +44,7 @@ qint32 ServerMethods::BakiyeDuzenle(std::unique_ptr<TSonucBilgisi> k, qint32 sto
     Q_UNUSED(sepetsirano);
     Q_UNUSED(Adet);
     Q_UNUSED(Bakiye);
-    requireText(barkod, limits::kBarcode, u"Barkod"_s);
+    Q_UNUSED(barkod); // only its length is checked, before the call
     const Caller caller = authenticate(db(), k.get());
     requireAccount(db(), caller, k->CARINO());
     db().account().cancelBalance({ k->CARINO(), siparissirano, 0, 0, 0 });
@@ -57,7 +57,7 @@ qint32 ServerMethods::BakiyeDegistir(std::unique_ptr<TSonucBilgisi> k, qint32 st
     Q_UNUSED(stokno);
     Q_UNUSED(sepetsirano);
     Q_UNUSED(Adet);
-    requireText(barkod, limits::kBarcode, u"Barkod"_s);
+    Q_UNUSED(barkod); // only its length is checked, before the call
     const Caller caller = authenticate(db(), k.get());
     requireAccount(db(), caller, k->CARINO());
     db().account().changeBalance({ k->CARINO(), siparissirano, Bakiye, 0, 0 });
@@ -71,7 +71,7 @@ qint32 ServerMethods::BakiyeFiyatDegistir(std::unique_ptr<TSonucBilgisi> k, qint
     Q_UNUSED(sepetsirano);
     Q_UNUSED(Adet);
     Q_UNUSED(Bakiye);
-    requireText(barkod, limits::kBarcode, u"Barkod"_s);
+    Q_UNUSED(barkod); // only its length is checked, before the call
     const Caller caller = authenticate(db(), k.get());
     if (caller.user.musteriTipi != 2)
         throw StorageError(u"Fiyat değiştirme yetkiniz yok"_s);

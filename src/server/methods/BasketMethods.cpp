@@ -20,8 +20,8 @@ qint32 ServerMethods::SepetEkle(std::unique_ptr<TSonucBilgisi> bilgim, qint32 ca
     Q_UNUSED(kdv);
     Q_UNUSED(verenid);
     Q_UNUSED(k);
-    requireText(barkod, limits::kBarcode, u"Barkod"_s);
-    requireText(stokadi, limits::kStockName, u"Stok adı"_s);
+    Q_UNUSED(barkod); // only its length is checked, before the call
+    Q_UNUSED(stokadi); // only its length is checked, before the call
     const Caller caller = authenticate(db(), bilgim.get());
     requireAccount(db(), caller, carino);
     db().basket().addToBasket(
@@ -36,8 +36,8 @@ qint32 ServerMethods::SepetGuncelle(std::unique_ptr<TSonucBilgisi> bilgim, qint3
     Q_UNUSED(stokno);
     Q_UNUSED(kdv);
     Q_UNUSED(verenid);
-    requireText(barkod, limits::kBarcode, u"Barkod"_s);
-    requireText(stokadi, limits::kStockName, u"Stok adı"_s);
+    Q_UNUSED(barkod); // only its length is checked, before the call
+    Q_UNUSED(stokadi); // only its length is checked, before the call
     const Caller caller = authenticate(db(), bilgim.get());
     requireAccount(db(), caller, carino);
     db().basket().changeBasketLine({ carino, _sepetsirano, miktar, caller.staff, fiyat, indirim });
@@ -47,7 +47,7 @@ qint32 ServerMethods::SepetGuncelle(std::unique_ptr<TSonucBilgisi> bilgim, qint3
 qint32 ServerMethods::SepetSatirSil(
     std::unique_ptr<TSonucBilgisi> bilgi, qint32 satirno, const QString &aciklamam)
 {
-    requireText(aciklamam, limits::kText + limits::kBarcode + 1, u"Açıklama"_s);
+    Q_UNUSED(aciklamam); // only its length is checked, before the call
     const Caller caller = authenticate(db(), bilgi.get());
     requireAccount(db(), caller, bilgi->CARINO());
     db().basket().deleteBasketLine(bilgi->CARINO(), satirno);

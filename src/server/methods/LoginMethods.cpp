@@ -9,7 +9,6 @@ namespace morvex::server {
 
 std::unique_ptr<TSonucBilgisi> ServerMethods::BuyukGetir(const QString &idsi)
 {
-    requireText(idsi, limits::kIdentity, u"Bilgisayar ID"_s);
     if (idsi.trimmed().isEmpty())
         return nullptr;
     // Guessing computer identities is a failed attempt like a wrong password; the password

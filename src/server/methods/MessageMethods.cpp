@@ -36,7 +36,6 @@ void ServerMethods::chargeMail(const QStringList &fields)
 std::unique_ptr<TMobilCariBilgisi> ServerMethods::MobilCariBilgisiGetir(qint32 sirano, const QString &_idsi)
 {
     Q_UNUSED(sirano);
-    requireText(_idsi, limits::kIdentity, u"Bilgisayar ID"_s);
     const auto account = db().login().accountForIdentity(_idsi);
     if (account)
         requireConnectionAccount(account->carino);
@@ -69,7 +68,6 @@ qint32 ServerMethods::MailGonserCariNormal(const QString &idsi, const QString &b
 bool ServerMethods::SifremiUnuttum(const QString &idsi, qint32 &mailvarmi)
 {
     mailvarmi = 0;
-    requireText(idsi, limits::kIdentity, u"Bilgisayar ID"_s);
     const auto account = db().login().accountForIdentity(idsi);
     if (!account)
         return false;

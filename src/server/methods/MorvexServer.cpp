@@ -26,8 +26,9 @@ MorvexServer::MorvexServer(
     , m_dispatcher(std::make_unique<ServerMethodsDispatcher>([this]() -> std::unique_ptr<TServerMethods1> {
         return std::make_unique<ServerMethods>(m_pool, &m_access);
     }))
-    , m_server(std::make_unique<DataSnapServer>(
-          *m_dispatcher, withConnectCheck(std::move(options), m_pool, m_access)))
+    , m_checked(*m_dispatcher)
+    , m_server(
+          std::make_unique<DataSnapServer>(m_checked, withConnectCheck(std::move(options), m_pool, m_access)))
 {
 }
 

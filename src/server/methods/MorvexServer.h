@@ -2,6 +2,7 @@
 
 #include "core/wire/DataSnapServer.h"
 #include "server/methods/ConnectionAccess.h"
+#include "server/methods/InputLimits.h"
 #include "server/storage/StoragePool.h"
 
 #include <QHostAddress>
@@ -36,6 +37,7 @@ private:
     StoragePool m_pool;
     ConnectionAccess m_access;
     std::unique_ptr<ServerMethodsDispatcher> m_dispatcher;
+    InputLimits m_checked; // m_dispatcher with its text inputs checked
     std::unique_ptr<DataSnapServer> m_server;
 };
 

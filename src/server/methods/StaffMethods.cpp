@@ -49,7 +49,6 @@ std::unique_ptr<WireStream> ServerMethods::RaporGetir(qint32 raporno, qint32 bol
     Q_UNUSED(idno);
     // Account 0 is every account's report.
     requireConnectionAccount(carino);
-    requireText(saticiadi, limits::kText, u"Satıcı adı"_s);
     const QDate from = dateFromDays(tarih1), to = dateFromDays(tarih2);
     if (from > to)
         throw StorageError(u"Başlangıç tarihi bitiş tarihinden sonra olamaz"_s);

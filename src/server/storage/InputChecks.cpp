@@ -15,10 +15,15 @@ constexpr double kMaxPrice = 1e9;
 
 void requireText(const QString &value, int limit, const QString &field)
 {
-    if (value.size() > limit)
+    requireLength(value.size(), limit, field);
+}
+
+void requireLength(qsizetype characters, int limit, const QString &field)
+{
+    if (characters > limit)
         throw StorageError(
             u"%1 en fazla %2 karakter olabilir (%3 karakter gönderildi)"_s.arg(field).arg(limit).arg(
-                value.size()));
+                characters));
 }
 
 void requireQuantity(double miktar)

@@ -19,6 +19,8 @@ inline constexpr int kMailBody = 4000;
 // Checks of client input that every storage engine and the methods share; each raises
 // StorageError with a Turkish message naming the field.
 void requireText(const QString &value, int limit, const QString &field);
+// The same for a text of `characters` characters (sent so far, when it arrives in pieces).
+void requireLength(qsizetype characters, int limit, const QString &field);
 void requireQuantity(double miktar);
 void requirePrice(double fiyat);
 void requireDiscount(double indirim);

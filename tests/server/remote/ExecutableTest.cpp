@@ -1,7 +1,10 @@
 #include "DemoDatabaseFixture.h"
 
 #include "core/remote/TServerMethods1Client.h"
+#include "core/wire/ByteReader.h"
 #include "core/wire/DataSnapConnection.h"
+#include "core/wire/Message.h"
+#include "core/wire/SocketSource.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -64,6 +67,94 @@ QByteArray answerTo(quint16 port, const QByteArray &request)
         answer += socket.readAll();
     }
     return answer + socket.readAll();
+}
+
+// The message of an error reply; empty for any other answer.
+QString errorMessage(const wire::Node &answer)
+{
+    const wire::Node *error = answer.member(u"error");
+    return error && error->member(u"message") ? error->member(u"message")->string : QString();
+}
+
+// A hostile client's connection to the server, logged in as the demo dealer: requests as bytes,
+// answers read with the protocol's own tokenizer.
+class RawConnection
+{
+public:
+    explicit RawConnection(quint16 port)
+        : m_source(m_socket, 10s)
+        , m_reader(m_source)
+    {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        m_socket.waitForConnected(10000);
+        send("{\"method\":\"connect\",\"params\":[{\"DSAuthenticationUser\":\"BAYI0\","
+             "\"DSAuthenticationPassword\":\"1234\"}]}");
+        m_connected = read().firstKey() == u"result"_s;
+    }
+
+    bool connected() const { return m_connected; }
+    void send(const QByteArray &bytes) { wire::writeAll(m_socket, bytes, 10s); }
+    wire::Node read() { return wire::readMessage(m_reader); }
+
+    // A new command for the method: its handle, or -1 after an error reply (its message kept).
+    int prepare(const QByteArray &method)
+    {
+        send("{\"method\":\"prepare\",\"params\":[-1,false,\"DataSnap.ServerMethod\",\"TServerMethods1."
+            + method + "\"]}");
+        const wire::Node answer = read();
+        m_lastError = errorMessage(answer);
+        if (answer.member(u"error"))
+            return -1;
+        return int(answer.member(u"result")
+                       ->item(0, "handle")
+                       .member(u"handle")
+                       ->item(0, "handle")
+                       .asInteger("handle"));
+    }
+
+    // Executes with a parameter row; the answer's first message.
+    wire::Node execute(int handle, const QByteArray &row)
+    {
+        send("{\"method\":\"execute\",\"params\":[{\"handle\":[" + QByteArray::number(handle)
+            + "]},{\"data\":[" + QByteArray::number(row.size()) + "," + row + "]}]}");
+        return read();
+    }
+
+    const QString &lastError() const { return m_lastError; }
+
+private:
+    QTcpSocket m_socket;
+    wire::SocketSource m_source;
+    wire::ByteReader m_reader;
+    bool m_connected = false;
+    QString m_lastError;
+};
+
+// A short text field of a parameter row (Latin-1, at most 31 bytes).
+QByteArray textField(const QByteArray &latin1)
+{
+    return char(0x20 | latin1.size()) + latin1;
+}
+
+// A more_blob chunk as a client answers the server's request.
+QByteArray chunk(const QByteArray &bytes, bool last)
+{
+    return "{\"data\":[" + QByteArray::number(last ? -bytes.size() : bytes.size()).leftJustified(9) + ","
+        + bytes + "]}";
+}
+
+// The legitimate client: our own connection and proxy log in with the dealer's identity.
+bool servesALegitimateClient(quint16 port)
+{
+    DataSnapConnection connection;
+    connection.setHostName(u"127.0.0.1"_s);
+    connection.setPort(QString::number(port));
+    connection.setReadTimeout(10s);
+    connection.open();
+    TServerMethods1Client proxy(connection);
+    const bool served = proxy.BuyukGetir(u"DEMO-BAYI0"_s) != nullptr;
+    connection.close();
+    return served;
 }
 
 } // namespace
@@ -159,14 +250,129 @@ TEST(ServerExecutable, OversizedRequestsAreRefusedWithBoundedMemory)
     ASSERT_GT(before, 0);
     EXPECT_LT(after - before, 64 * 1024) << before << " KiB -> " << after << " KiB";
 
-    DataSnapConnection connection;
-    connection.setHostName(u"127.0.0.1"_s);
-    connection.setPort(QString::number(port));
-    connection.setReadTimeout(10s);
-    connection.open();
-    TServerMethods1Client proxy(connection);
-    EXPECT_TRUE(proxy.BuyukGetir(u"DEMO-BAYI0"_s));
-    connection.close();
+    EXPECT_TRUE(servesALegitimateClient(port));
+    server.kill();
+    server.waitForFinished(30000);
+}
+
+// A text for a 100-character parameter sent in pieces is refused after the first piece that
+// takes it past 100 characters: the server asks for no more, so a client that goes on sending
+// grows nothing, and the same connection is served afterwards. Characters are counted, not
+// bytes: 90 Turkish letters (181 bytes) in pieces pass.
+TEST(ServerExecutable, StreamedTextIsRefusedAtItsParameterLimit)
+{
+    test::DemoDatabaseFixture db(300);
+    QProcess server;
+    const quint16 port = startServer(server, db.path());
+    ASSERT_NE(port, 0);
+    const qint64 before = peakMemoryKiB(server.processId());
+
+    RawConnection hostile(port);
+    ASSERT_TRUE(hostile.connected());
+    const int search = hostile.prepare("OrvexdeAra");
+    ASSERT_GE(search, 0) << hostile.lastError().toStdString();
+    // 0x50: a text of which 10 bytes come in the row and the rest on request.
+    wire::Node answer = hostile.execute(search, QByteArray("\x50\x00\x0A", 3) + QByteArray(10, 'x') + '\xC0');
+    const QByteArray piece(32736, 'x');
+    qint64 sent = 10;
+    while (answer.firstKey() == u"more_blob"_s && sent < 64 * 1024 * 1024) {
+        hostile.send(chunk(piece, false));
+        sent += piece.size();
+        answer = hostile.read();
+    }
+    EXPECT_EQ(errorMessage(answer).toStdString(),
+        "Remote error: Arama metni en fazla 100 karakter olabilir (32746 karakter gönderildi)");
+    EXPECT_EQ(sent, 10 + piece.size()) << "refused after the first piece past the limit";
+    // Pieces nobody asked for are read and dropped one by one.
+    for (int i = 0; i < 64; ++i)
+        hostile.send(chunk(piece, false));
+
+    // 90 Turkish letters: FF, then two bytes each.
+    QByteArray turkish("\xFF", 1);
+    for (int i = 0; i < 90; ++i)
+        turkish.append("\x01\x5F", 2); // ş
+    answer
+        = hostile.execute(search, char(0x50 | 0x00) + QByteArray("\x00\x01", 2) + turkish.left(1) + '\xC0');
+    ASSERT_EQ(answer.firstKey(), u"more_blob"_s);
+    hostile.send(chunk(turkish.mid(1, 100), false));
+    ASSERT_EQ(hostile.read().firstKey(), u"more_blob"_s);
+    hostile.send(chunk(turkish.mid(101), true));
+    answer = hostile.read();
+    EXPECT_EQ(answer.firstKey(), u"result"_s) << errorMessage(answer).toStdString();
+    hostile.read(); // the result table's only batch
+
+    answer = hostile.execute(search, textField("FREN") + '\xC0');
+    EXPECT_EQ(answer.firstKey(), u"result"_s) << errorMessage(answer).toStdString();
+    hostile.read();
+
+    const qint64 after = peakMemoryKiB(server.processId());
+    EXPECT_LT(after - before, 16 * 1024) << before << " KiB -> " << after << " KiB";
+    EXPECT_TRUE(servesALegitimateClient(port));
+    server.kill();
+    server.waitForFinished(30000);
+}
+
+// Open commands and held results per connection, with the caps lowered to 4 and 2: a fifth
+// command is refused with an error reply until one is closed; a third result drops the one
+// executed longest ago; unprepared executes (a stock client's metadata command) that are never
+// closed take no places beyond the held results, and closing their readers frees those.
+TEST(ServerExecutable, CommandsAndHeldResultsAreCappedPerConnection)
+{
+    test::DemoDatabaseFixture db(300);
+    QProcess server;
+    const quint16 port
+        = startServer(server, db.path(), { u"--max-commands"_s, u"4"_s, u"--max-held-results"_s, u"2"_s });
+    ASSERT_NE(port, 0);
+
+    RawConnection client(port);
+    ASSERT_TRUE(client.connected());
+    std::vector<int> handles;
+    for (int i = 0; i < 4; ++i)
+        handles.push_back(client.prepare("OrvexdeAra"));
+    EXPECT_EQ(handles, (std::vector<int> { 0, 1, 2, 3 }));
+    EXPECT_EQ(client.prepare("OrvexdeAra"), -1);
+    EXPECT_EQ(client.lastError().toStdString(),
+        "Remote error: A connection may hold at most 4 open commands; close one first");
+    client.send("{\"method\":\"command_close\",\"params\":[3]}");
+    EXPECT_EQ(client.prepare("OrvexdeAra"), 3) << "closing a command frees its place";
+
+    for (const int handle : { 0, 1, 2 }) {
+        ASSERT_EQ(client.execute(handle, textField("A") + '\xC0').firstKey(), u"result"_s);
+        client.read(); // the first batch; the reader stays open
+    }
+    const auto nextAnswer = [&](int handle) {
+        client.send("{\"method\":\"next\",\"params\":[1,0," + QByteArray::number(handle) + "]}");
+        return client.read().firstKey();
+    };
+    EXPECT_EQ(nextAnswer(0), u"error"_s) << "the oldest result was dropped";
+    EXPECT_EQ(nextAnswer(1), u"data"_s);
+    EXPECT_EQ(nextAnswer(2), u"data"_s);
+    for (const int handle : handles)
+        client.send("{\"method\":\"command_close\",\"params\":[" + QByteArray::number(handle) + "]}");
+
+    const QByteArray metaData = "{\"method\":\"execute\",\"params\":[{\"fields\":[-1,false,\"Dbx.MetaData\","
+                                "\"GetDatabase\"]}]}";
+    std::vector<int> unclosed;
+    for (int i = 0; i < 20; ++i) {
+        client.send(metaData);
+        const wire::Node answer = client.read();
+        ASSERT_EQ(answer.firstKey(), u"result"_s) << i << ": " << errorMessage(answer).toStdString();
+        // Its handle is the first number of the table's fields.
+        for (const wire::Node &part : answer.member(u"result")->items) {
+            if (const wire::Node *table = part.member(u"table"))
+                unclosed.push_back(
+                    int(table->item(0, "fields").member(u"fields")->item(0, "handle").asInteger("handle")));
+        }
+        client.read(); // its only batch
+    }
+    ASSERT_EQ(unclosed.size(), 20u);
+    // Two still hold their results; the rest went with them.
+    for (const int handle : { unclosed[18], unclosed[19] })
+        client.send("{\"method\":\"reader_close\",\"params\":[1," + QByteArray::number(handle) + "]}");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GE(client.prepare("OrvexdeAra"), 0) << i << ": " << client.lastError().toStdString();
+
+    EXPECT_TRUE(servesALegitimateClient(port));
     server.kill();
     server.waitForFinished(30000);
 }
