@@ -9,8 +9,12 @@ Each attack runs against a fresh server over a fresh demo database (its own temp
 the server's peak resident memory (VmHWM) is read from /proc before and after. Attacks:
 
   flat      one 10 MB request holding five million one-digit numbers
-  stream    a 256 MiB text pulled in more_blob chunks for a 100-character parameter
-  commands  1,000 commands on one connection, each executed with a stock-list result left open
+  stream    a 256 MiB text pulled in more_blob chunks for a 100-character parameter (10 characters
+            in the row, the rest in chunks of 32,736 bytes)
+  commands  1,000 commands on one connection, each executed with a stock-list result left open;
+            then how many of those results the server still holds
+  prepares  200,000 prepares on one connection without closing any, then 200,000 prepare and
+            command_close pairs: time of each
   flood     1,100 idle connections from 127.0.0.2, then a client from 127.0.0.1 logs in and calls
   drip      20 connections sending one byte a second: how long the server keeps them
   mail      request-form mails sent as fast as one connection can for 5 s: rows and file growth
@@ -162,11 +166,17 @@ def execute(sock, handle, row):
                  + data_block(row) + b"]}")
 
 
+def peak_growth_of(server, before):
+    """The server's peak memory before the attack and now."""
+    after = server.peak()
+    return f"peak {before // 1024} -> {after // 1024} MiB (+{(after - before) // 1024} MiB)"
+
+
 def peak_growth(server, before):
     """Stops the server and tells its peak memory before the attack and at its end."""
-    after = server.peak()
+    growth = peak_growth_of(server, before)
     server.stop()
-    return f"peak {before // 1024} -> {after // 1024} MiB (+{(after - before) // 1024} MiB)"
+    return growth
 
 
 def attack_flat(binary, folder):
@@ -193,7 +203,8 @@ def attack_stream(binary, folder):
     before = server.peak()
     sock = open_client(server.port)
     handle = prepare(sock, "OrvexdeAra")
-    first = b"x" * 30000
+    # A short first part, so that the server must ask for the rest.
+    first = b"x" * 10
     # Header 0x50: a stream/string segment with more to follow.
     execute(sock, handle, bytes([0x50, len(first) >> 8, len(first) & 0xFF]) + first + b"\xC0")
     sent = len(first)
@@ -214,9 +225,14 @@ def attack_stream(binary, folder):
     except (OSError, ConnectionError) as e:
         answer = str(e).encode()
     elapsed = time.time() - start
+    try:
+        prepare(sock, "EchoString")
+        goes_on = "the connection goes on"
+    except (OSError, ConnectionError, RuntimeError):
+        goes_on = "the connection is closed"
     growth = peak_growth(server, before)
-    return (f"streamed text: {sent / 1048576:.1f} MiB sent before the answer ({elapsed:.1f} s), "
-            f"{growth}: {answer[:90]!r}")
+    return (f"streamed text: {sent:,} bytes sent before the answer ({elapsed:.1f} s), "
+            f"{growth}, {goes_on}: {answer[:110]!r}")
 
 
 def attack_commands(binary, folder):
@@ -224,6 +240,7 @@ def attack_commands(binary, folder):
     before = server.peak()
     sock = open_client(server.port)
     accepted = refused = 0
+    handles = []
     start = time.time()
     for i in range(1000):
         try:
@@ -239,9 +256,60 @@ def attack_commands(binary, folder):
             continue
         read_message(sock)  # the first batch; the rest stays on the server
         accepted += 1
+        handles.append(handle)
     elapsed = time.time() - start
-    growth = peak_growth(server, before)
-    return (f"1,000 commands with results: {accepted} held, {refused} refused in {elapsed:.1f} s; {growth}")
+    growth = peak_growth_of(server, before)
+    # A result the server still holds answers next with its second batch.
+    held = 0
+    for handle in handles:
+        sock.sendall(b'{"method":"next","params":[1,0,' + str(handle).encode() + b"]}")
+        held += read_message(sock).startswith(b'{"data"')
+    server.stop()
+    return (f"1,000 commands with results: {accepted} accepted, {refused} refused in {elapsed:.1f} s, "
+            f"{held} results still held at the end; {growth}")
+
+
+def count_replies(sock, expected):
+    """Reads until `expected` replies have arrived (prepare answers: results or errors)."""
+    seen = bytearray()
+    results = errors = 0
+    while results + errors < expected:
+        chunk = sock.recv(1 << 20)
+        if not chunk:
+            raise ConnectionError("closed")
+        seen += chunk
+        results = seen.count(b'{"result"')
+        errors = seen.count(b'{"error"')
+    return results, errors
+
+
+def attack_prepares(binary, folder, count=200_000, batch=500):
+    server = Server(binary, folder)
+    sock = open_client(server.port)
+    prepare_new = (b'{"method":"prepare","params":[-1,false,"DataSnap.ServerMethod",'
+                   b'"TServerMethods1.EchoString"]}')
+    # Requests go in batches, their answers read after each batch, so that the figure is the
+    # server's and not the round trips'.
+    start = time.time()
+    accepted = refused = 0
+    for _ in range(count // batch):
+        sock.sendall(prepare_new * batch)
+        results, errors = count_replies(sock, batch)
+        accepted += results
+        refused += errors
+    unclosed = time.time() - start
+    sock.close()
+    sock = open_client(server.port)
+    # On a fresh connection the lowest free handle is 0, so every pair prepares and closes it.
+    pair = prepare_new + b'{"method":"command_close","params":[0]}'
+    start = time.time()
+    for _ in range(count // batch):
+        sock.sendall(pair * batch)
+        count_replies(sock, batch)
+    closed = time.time() - start
+    server.stop()
+    return (f"{count:,} prepares without closing: {accepted} accepted, {refused} refused in {unclosed:.1f} s; "
+            f"{count:,} prepare and close pairs in {closed:.1f} s")
 
 
 def attack_flood(binary, folder):
@@ -328,7 +396,7 @@ def attack_mail(binary, folder, seconds=5):
 
 
 ATTACKS = {"flat": attack_flat, "stream": attack_stream, "commands": attack_commands,
-           "flood": attack_flood, "drip": attack_drip, "mail": attack_mail}
+           "prepares": attack_prepares, "flood": attack_flood, "drip": attack_drip, "mail": attack_mail}
 
 
 def main():
