@@ -437,10 +437,40 @@ TEST(RecordSetAppendRows, CopiesRangesOfEveryTypeAsTheyWereStored)
         EXPECT_EQ(copy.text(added, 0), u"son"_s);
     }
 
+    // Picks of single rows (a search's matches): neighbours in one text stride, across strides,
+    // out of order, repeated, the last row.
+    const std::vector<std::vector<int>> picks = { {}, { 199 }, { 0, 1, 2, 15, 16, 17, 40, 199 },
+        { 5, 3, 3, 180, 2 }, { 31, 33, 47, 48, 100, 101 } };
+    for (const std::vector<int> &pick : picks) {
+        SCOPED_TRACE(testing::Message() << "a pick of " << pick.size() << " rows");
+        RecordSet copy = makeSet();
+        copy.addField(u"EXTRA"_s, FieldType::Int32);
+        fill(copy, 9, 1000);
+        copy.appendRows(source, pick);
+        ASSERT_EQ(copy.rowCount(), 9 + int(pick.size()));
+        const int added = copy.appendRow();
+        copy.setText(added, 0, u"son"_s);
+        copy.setText(4, 0, u"baştaki satır, daha uzun bir metin"_s);
+        morvex::ColumnReader reader(copy, 0, 9);
+        for (std::size_t i = 0; i < pick.size(); ++i, reader.next()) {
+            const int row = 9 + int(i);
+            ASSERT_EQ(reader.bytes(), source.text(pick[i], 0).toStdString());
+            for (int col = 0; col < source.fieldCount(); ++col) {
+                ASSERT_EQ(copy.isNull(row, col), source.isNull(pick[i], col)) << row << "," << col;
+                ASSERT_EQ(copy.value(row, col), source.value(pick[i], col)) << row << "," << col;
+            }
+            ASSERT_TRUE(copy.isNull(row, source.fieldCount()));
+        }
+        EXPECT_EQ(copy.text(added, 0), u"son"_s);
+    }
+
     RecordSet narrow;
     narrow.addField(u"T"_s, FieldType::Int32);
     EXPECT_NE(errorOf([&] { narrow.appendRows(source, 0, 1); }), "no error");
+    EXPECT_NE(errorOf([&] { narrow.appendRows(source, std::vector<int> { 1 }); }), "no error");
     RecordSet same = makeSet();
+    EXPECT_NE(errorOf([&] { same.appendRows(source, std::vector<int> { 3, 200 }); }), "no error");
+    EXPECT_NE(errorOf([&] { same.appendRows(source, std::vector<int> { -1 }); }), "no error");
     EXPECT_NE(errorOf([&] { same.appendRows(source, 150, 51); }), "no error");
     EXPECT_NE(errorOf([&] { same.appendRows(source, -1, 1); }), "no error");
     EXPECT_EQ(same.rowCount(), 0);

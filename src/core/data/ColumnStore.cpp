@@ -41,6 +41,31 @@ void ColumnStore::appendRange(const ColumnStore &from, int first, int count)
     }
 }
 
+void ColumnStore::appendRows(const ColumnStore &from, std::span<const int> rows)
+{
+    const auto copy = [rows](auto &to, const auto &values) {
+        to.reserve(to.size() + rows.size());
+        for (const int row : rows)
+            to.push_back(values[std::size_t(row)]);
+    };
+    nulls.reserve(nulls.size() + rows.size());
+    for (const int row : rows)
+        nulls.pushBack(from.nulls.get(std::size_t(row)));
+    switch (def.type) {
+    case FieldType::Int32: copy(int32s, from.int32s); break;
+    case FieldType::Int64:
+    case FieldType::DateTime: copy(int64s, from.int64s); break;
+    case FieldType::Double: copy(doubles, from.doubles); break;
+    case FieldType::Boolean:
+        booleans.reserve(booleans.size() + rows.size());
+        for (const int row : rows)
+            booleans.pushBack(from.booleans.get(std::size_t(row)));
+        break;
+    case FieldType::Text:
+    case FieldType::Bytes: variable.appendRows(from.variable, rows); break;
+    }
+}
+
 void ColumnStore::setNull(int row)
 {
     const auto r = std::size_t(row);

@@ -7,6 +7,7 @@
 #include "core/data/VariableStore.h"
 
 #include <optional>
+#include <span>
 
 namespace morvex::detail {
 
@@ -42,6 +43,8 @@ struct ColumnStore
     }
     // Appends rows [first, first + count) of a column of the same type.
     void appendRange(const ColumnStore &from, int first, int count);
+    // Appends the given rows of a column of the same type.
+    void appendRows(const ColumnStore &from, std::span<const int> rows);
     void setNull(int row);
     void erase(int row);
     void clear();

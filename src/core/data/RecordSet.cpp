@@ -249,10 +249,8 @@ int RecordSet::appendRow()
     return d->rows++;
 }
 
-void RecordSet::appendRows(const RecordSet &from, int first, int count)
+void RecordSet::checkAppendable(const RecordSet &from, std::size_t count) const
 {
-    if (first < 0 || count < 0 || first > from.d->rows - count)
-        fail(u"Rows %1 to %2 are out of range (%3 rows)."_s.arg(first).arg(first + count).arg(from.d->rows));
     if (from.d->columns.size() > d->columns.size())
         fail(u"The rows have %1 fields; this set has %2."_s.arg(from.d->columns.size())
                  .arg(d->columns.size()));
@@ -260,8 +258,15 @@ void RecordSet::appendRows(const RecordSet &from, int first, int count)
         if (from.d->columns[c].def.type != d->columns[c].def.type)
             fail(u"Field %1 has another type in the rows appended."_s.arg(d->columns[c].def.name));
     }
-    if (count > std::numeric_limits<int>::max() - d->rows)
+    if (count > std::size_t(std::numeric_limits<int>::max() - d->rows))
         fail(u"A record set cannot hold more rows."_s);
+}
+
+void RecordSet::appendRows(const RecordSet &from, int first, int count)
+{
+    if (first < 0 || count < 0 || first > from.d->rows - count)
+        fail(u"Rows %1 to %2 are out of range (%3 rows)."_s.arg(first).arg(first + count).arg(from.d->rows));
+    checkAppendable(from, std::size_t(count));
     for (std::size_t c = 0; c < d->columns.size(); ++c) {
         if (c < from.d->columns.size())
             d->columns[c].appendRange(from.d->columns[c], first, count);
@@ -269,6 +274,22 @@ void RecordSet::appendRows(const RecordSet &from, int first, int count)
             d->columns[c].appendNulls(count);
     }
     d->rows += count;
+}
+
+void RecordSet::appendRows(const RecordSet &from, std::span<const int> rows)
+{
+    for (const int row : rows) {
+        if (row < 0 || row >= from.d->rows)
+            fail(u"Row %1 is out of range (%2 rows)."_s.arg(row).arg(from.d->rows));
+    }
+    checkAppendable(from, rows.size());
+    for (std::size_t c = 0; c < d->columns.size(); ++c) {
+        if (c < from.d->columns.size())
+            d->columns[c].appendRows(from.d->columns[c], rows);
+        else
+            d->columns[c].appendNulls(int(rows.size()));
+    }
+    d->rows += int(rows.size());
 }
 
 void RecordSet::removeRow(int row)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,9 @@ public:
     // set's first fields (RecordSetError otherwise); fields beyond them get nulls. Copies each
     // column's stored bytes as they are: no per-cell conversion.
     void appendRows(const RecordSet &from, int first, int count);
+    // The same for the given rows of `from`, in the order given: a scattered pick (a search's
+    // matches) without a call per row.
+    void appendRows(const RecordSet &from, std::span<const int> rows);
     void removeRow(int row);
 
     // Typed cell access. Reading a null gives the type's zero value (empty text, 0, false).
@@ -136,6 +140,8 @@ public:
 private:
     friend class ColumnReader;
     struct Impl;
+    // Raises RecordSetError unless rows of `from` fit this set's fields and count more fit.
+    void checkAppendable(const RecordSet &from, std::size_t count) const;
     std::unique_ptr<Impl> d;
 };
 

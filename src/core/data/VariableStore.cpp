@@ -181,6 +181,36 @@ void VariableStore::appendRange(const VariableStore &from, int first, int count)
     m_lastOffset = base + (last - begin);
 }
 
+void VariableStore::appendRows(const VariableStore &from, std::span<const int> rows)
+{
+    if (rows.empty() || from.m_rows == 0)
+        return;
+    // Room for cells of the average size, so that a pick of a few hundred rows does not grow
+    // the arena a dozen times.
+    const std::size_t average = from.m_data.size() / std::size_t(from.m_rows) + 1;
+    m_data.reserve(m_data.size() + rows.size() * average + average * 4);
+    m_marks.reserve(std::size_t((m_rows + int(rows.size()) + kStride - 1) / kStride));
+    int previous = -1;
+    std::size_t offset = 0;
+    for (const int row : rows) {
+        if (previous >= 0 && row > previous && row / kStride == previous / kStride) {
+            // A neighbour in the same stride: walk on from the previous cell, not from its mark.
+            for (int i = previous; i < row; ++i)
+                offset = from.offsetAfter(from.cellAt(offset));
+        } else {
+            offset = from.offsetOf(row);
+        }
+        previous = row;
+        const std::size_t end = from.offsetAfter(from.cellAt(offset));
+        if (m_rows % kStride == 0)
+            appendMark();
+        checkArenaLimit(end - offset);
+        m_lastOffset = m_data.size();
+        m_data.append(from.m_data.data() + offset, end - offset);
+        ++m_rows;
+    }
+}
+
 void VariableStore::erase(int row)
 {
     const std::size_t offset = offsetOf(row);

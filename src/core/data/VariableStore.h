@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace morvex::detail {
@@ -57,6 +58,8 @@ public:
     char *resizeLast(std::size_t size, bool flag);
     // Appends the cells of rows [first, first + count) of `from` as one copy of their bytes.
     void appendRange(const VariableStore &from, int first, int count);
+    // Appends the cells of the given rows of `from`, each as one copy of its bytes.
+    void appendRows(const VariableStore &from, std::span<const int> rows);
     void erase(int row);
     void clear();
     void reserve(int rows, std::size_t bytes);
