@@ -61,8 +61,11 @@ protected:
     server::SqliteStorage plain { server.databasePath(), 5000 };
     std::vector<Account> accounts = { account(u"DEMO-BAYI0"_s), account(u"DEMO-BAYI3"_s),
         account(u"DEMO-BAYI4"_s), account(u"DEMO-PERSONEL1"_s) };
-    const QStringList searches
-        = { u"FREN BALATA"_s, u"ORV"_s, u"debriyaj"_s, u"ORV-10004"_s, u"şanzıman"_s, u"BOSCH"_s };
+    // Words the kept search index narrows by, words too short for it (tested on every row or on
+    // the others' rows), Turkish letters, words found only inside others, repeats, no match.
+    const QStringList searches = { u"FREN BALATA"_s, u"ORV"_s, u"debriyaj"_s, u"ORV-10004"_s, u"şanzıman"_s,
+        u"BOSCH"_s, u"A"_s, u"ön 4"_s, u"SA fren"_s, u"ALAT"_s, u"fren FREN Fren"_s, u"Ğİ"_s, u"körüğü AKS"_s,
+        u"XQZW"_s, u"BALATA QQQ"_s };
 
     Account account(const QString &identity) { return { identity, server.session(identity).CARINO() }; }
 

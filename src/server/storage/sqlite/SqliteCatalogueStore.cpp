@@ -75,8 +75,8 @@ RecordSet SqliteCatalogueStore::stockRows(
     return set;
 }
 
-template <typename Matches>
-RecordSet SqliteCatalogueStore::keptStockRows(ResultShape shape, int carino, int maxRows, Matches matches)
+template <typename Pick>
+RecordSet SqliteCatalogueStore::keptStockRows(ResultShape shape, int carino, Pick pick)
 {
     const std::shared_ptr<const StockItems> items = m_cache->current(m_db);
 
@@ -103,27 +103,24 @@ RecordSet SqliteCatalogueStore::keptStockRows(ResultShape shape, int carino, int
     }
     brands.reset();
 
-    // Matching rows are copied a run of neighbours at a time, then priced.
+    // The picked rows are copied as stored, then priced: a long run of neighbours (the whole
+    // list, a code prefix) as one range, scattered ones together.
+    constexpr std::size_t kLongRun = 64;
+    const std::vector<int> &picked = pick(*items);
     RecordSet set = emptyResult(shape);
-    const std::size_t limit = maxRows > 0 ? std::size_t(maxRows) : std::size_t(-1);
-    std::vector<int> picked;
-    int runStart = -1;
-    const auto copyRun = [&](int end) {
-        if (runStart >= 0)
-            set.appendRows(items->rows, runStart, end - runStart);
-        runStart = -1;
-    };
-    for (int r = 0; r < items->rows.rowCount() && picked.size() < limit; ++r) {
-        if (!matches(*items, r)) {
-            copyRun(r);
-            continue;
+    std::size_t scattered = 0; // picked[scattered, i) wait for one copy
+    for (std::size_t i = 0; i < picked.size();) {
+        std::size_t end = i + 1;
+        while (end < picked.size() && picked[end] == picked[end - 1] + 1)
+            ++end;
+        if (end - i >= kLongRun) {
+            set.appendRows(items->rows, std::span(picked).subspan(scattered, i - scattered));
+            set.appendRows(items->rows, picked[i], int(end - i));
+            scattered = end;
         }
-        if (runStart < 0)
-            runStart = r;
-        picked.push_back(r);
+        i = end;
     }
-    if (!picked.empty())
-        copyRun(picked.back() + 1);
+    set.appendRows(items->rows, std::span(picked).subspan(scattered));
     const bool campaignShape = shape == ResultShape::CampaignStock;
     for (std::size_t i = 0; i < picked.size(); ++i) {
         const StockItems::PriceInputs &in = items->prices[std::size_t(picked[i])];
@@ -141,14 +138,12 @@ RecordSet SqliteCatalogueStore::searchStock(const QString &text, int carino)
         std::vector<std::string> words;
         for (const QString &t : tokens)
             words.push_back(t.toStdString());
+        const std::size_t limit = m_maxStockRows > 0 ? std::size_t(m_maxStockRows) : std::size_t(-1);
+        std::vector<int> found;
         return keptStockRows(
-            ResultShape::Stock, carino, m_maxStockRows, [&words](const StockItems &items, int row) {
-                const std::string_view arama = items.searchText(row);
-                for (const std::string &w : words) {
-                    if (arama.find(w) == std::string_view::npos)
-                        return false;
-                }
-                return true;
+            ResultShape::Stock, carino, [&](const StockItems &items) -> const std::vector<int> & {
+                found = items.search.find(words, limit);
+                return found;
             });
     }
     QString sql = stockSelect() + u"WHERE "_s;
@@ -168,8 +163,8 @@ RecordSet SqliteCatalogueStore::stockByNumber(int stokno, int carino)
 RecordSet SqliteCatalogueStore::newStock(int carino)
 {
     if (m_cache) {
-        return keptStockRows(ResultShape::Stock, carino, 0,
-            [](const StockItems &items, int row) { return items.prices[std::size_t(row)].yeni; });
+        return keptStockRows(ResultShape::Stock, carino,
+            [](const StockItems &items) -> const std::vector<int> & { return items.newRows; });
     }
     return stockRows(stockSelect() + u"WHERE s.yeni <> 0"_s + kStockOrder, ResultShape::Stock, {}, carino);
 }
@@ -179,8 +174,8 @@ RecordSet SqliteCatalogueStore::campaignStock(int carino)
     if (customerType(carino) == 4)
         return emptyResult(ResultShape::CampaignStock);
     if (m_cache) {
-        return keptStockRows(ResultShape::CampaignStock, carino, 0,
-            [](const StockItems &items, int row) { return items.prices[std::size_t(row)].kampanyali; });
+        return keptStockRows(ResultShape::CampaignStock, carino,
+            [](const StockItems &items) -> const std::vector<int> & { return items.campaignRows; });
     }
     return stockRows(
         stockSelect() + u"WHERE s.kampanyali <> 0"_s + kStockOrder, ResultShape::CampaignStock, {}, carino);

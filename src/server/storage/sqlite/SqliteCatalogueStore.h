@@ -28,10 +28,8 @@ private:
     int customerType(int carino);
     RecordSet stockRows(
         const QString &sql, ResultShape shape, const std::vector<QString> &texts, int carino, int stokno = 0);
-    // The kept stock items that `matches(items, row)` accepts, in code order, priced for the
-    // account; at most maxRows of them (0 = all).
-    template <typename Matches>
-    RecordSet keptStockRows(ResultShape shape, int carino, int maxRows, Matches matches);
+    // The kept stock items at the rows `pick(items)` gives (ascending), priced for the account.
+    template <typename Pick> RecordSet keptStockRows(ResultShape shape, int carino, Pick pick);
 
     SqliteDatabase &m_db;
     int m_maxStockRows;

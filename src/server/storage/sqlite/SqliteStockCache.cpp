@@ -115,14 +115,17 @@ std::shared_ptr<const StockItems> SqliteStockCache::read(SqliteDatabase &db)
             brandIndex.insert(brand, in.brand);
             items->brands.push_back(brand);
         }
+        if (in.yeni)
+            items->newRows.push_back(row);
+        if (in.kampanyali)
+            items->campaignRows.push_back(row);
         items->prices.push_back(in);
         items->search.append(s.utf8(30));
-        items->searchEnds.push_back(std::uint32_t(items->search.size()));
     }
     s.reset();
     // Leaves the record set's row marks complete: the serving threads only read it from now on.
     items->rows.squeeze();
-    items->search.shrink_to_fit();
+    items->search.finish();
     return items;
 }
 

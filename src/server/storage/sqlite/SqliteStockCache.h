@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/data/RecordSet.h"
+#include "server/storage/SearchTextIndex.h"
 
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace morvex::server {
@@ -18,8 +17,8 @@ class SqliteStatement;
 
 // The whole stock table as the stock lists show it, in code order, read once and shared by
 // every serving thread until the table changes. The texts stay in the record set's stored
-// form, so a search copies matching rows as they are; the prices are left for each call,
-// since they depend on the account.
+// form, so a list copies its rows as they are; the prices are left for each call, since they
+// depend on the account.
 struct StockItems
 {
     // What an account's price is made from.
@@ -38,14 +37,9 @@ struct StockItems
     RecordSet rows; // Stock shape: the columns up to MALIYET filled, the priced ones null
     std::vector<PriceInputs> prices; // one per row
     std::vector<QString> brands; // each distinct MARKA once
-    std::string search; // every row's search text (arama), one after another
-    std::vector<std::uint32_t> searchEnds; // where each row's search text ends in `search`
-
-    std::string_view searchText(int row) const
-    {
-        const std::uint32_t begin = row ? searchEnds[std::size_t(row - 1)] : 0;
-        return std::string_view(search).substr(begin, searchEnds[std::size_t(row)] - begin);
-    }
+    SearchTextIndex search; // every row's search text (arama)
+    std::vector<int> newRows; // the rows marked yeni, ascending
+    std::vector<int> campaignRows; // the rows marked kampanyali, ascending
 };
 
 // The stock columns every stock list selects from `stok s`: the Stock shape's columns up to
