@@ -23,6 +23,15 @@ std::size_t writeHeader(char *out, std::uint64_t value)
     return n;
 }
 
+void prefetch(const char *at)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(at);
+#else
+    (void)at;
+#endif
+}
+
 std::size_t readHeader(const char *in, std::uint64_t &value)
 {
     value = 0;
@@ -190,6 +199,15 @@ void VariableStore::appendRows(const VariableStore &from, std::span<const int> r
     const std::size_t average = from.m_data.size() / std::size_t(from.m_rows) + 1;
     m_data.reserve(m_data.size() + rows.size() * average + average * 4);
     m_marks.reserve(std::size_t((m_rows + int(rows.size()) + kStride - 1) / kStride));
+    // A scattered pick reaches a cache line the processor has not seen for nearly every cell:
+    // asking for all of them first lets those reads overlap instead of waiting one by one.
+    if (from.m_validMarks == from.m_marks.size()) {
+        for (const int row : rows) {
+            const char *at = from.m_data.data() + from.m_marks[std::size_t(row / kStride)];
+            prefetch(at);
+            prefetch(at + 64);
+        }
+    }
     int previous = -1;
     std::size_t offset = 0;
     for (const int row : rows) {

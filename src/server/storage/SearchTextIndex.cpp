@@ -15,13 +15,23 @@ std::uint32_t keyAt(std::string_view text, std::size_t i)
         | std::uint32_t(std::uint8_t(text[i + 2]));
 }
 
-// Trigram key -> a dense slot number, by open addressing: the build looks up every byte position
-// of every text twice, which a node-based map would make the larger part of a rebuild.
+// Trigram key -> a dense slot number. The build looks up every byte position of every text
+// twice, which a node-based map would make the larger part of a rebuild: trigrams of ASCII
+// bytes (nearly all of them) are found in a table of every such trigram, the others by open
+// addressing.
 class KeySlots
 {
 public:
     std::uint32_t slotOf(std::uint32_t key)
     {
+        if ((key & 0x808080) == 0) {
+            std::uint32_t &ascii = m_ascii[(key >> 16) << 14 | ((key >> 8) & 0x7F) << 7 | (key & 0x7F)];
+            if (!ascii) {
+                m_keys.push_back(key);
+                ascii = std::uint32_t(m_keys.size());
+            }
+            return ascii - 1;
+        }
         if ((m_keys.size() + 1) * 2 > m_table.size())
             grow();
         std::size_t i = hash(key);
@@ -61,6 +71,7 @@ private:
         }
     }
 
+    std::vector<std::uint32_t> m_ascii = std::vector<std::uint32_t>(std::size_t(1) << 21, 0); // slot + 1
     std::vector<Entry> m_table;
     std::vector<std::uint32_t> m_keys; // by slot
 };
@@ -176,22 +187,40 @@ std::vector<int> SearchTextIndex::find(const std::vector<std::string> &words, st
     std::vector<int> found;
     // Every trigram of every word must be in the row; a word of exactly three bytes is its own
     // trigram and needs no further test.
-    std::vector<const Postings *> lists;
+    struct Wanted
+    {
+        const Postings *postings;
+        std::size_t word;
+    };
+    std::vector<Wanted> wanted;
     std::vector<std::string_view> tests;
-    for (const std::string &w : words) {
-        for (std::size_t i = 0; i + 3 <= w.size(); ++i) {
-            const Postings *p = postingsOf(keyAt(w, i));
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        for (std::size_t i = 0; i + 3 <= words[w].size(); ++i) {
+            const Postings *p = postingsOf(keyAt(words[w], i));
             if (!p)
                 return found;
-            lists.push_back(p);
+            wanted.push_back({ p, w });
         }
-        if (w.size() != 3)
-            tests.push_back(w);
+        if (words[w].size() != 3)
+            tests.push_back(words[w]);
     }
-    std::sort(lists.begin(), lists.end());
-    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
-    std::sort(
-        lists.begin(), lists.end(), [](const Postings *a, const Postings *b) { return a->count < b->count; });
+    std::sort(wanted.begin(), wanted.end(), [](const Wanted &a, const Wanted &b) {
+        return a.postings->count != b.postings->count ? a.postings->count < b.postings->count
+                                                      : a.postings < b.postings;
+    });
+    wanted.erase(std::unique(wanted.begin(), wanted.end(),
+                     [](const Wanted &a, const Wanted &b) { return a.postings == b.postings; }),
+        wanted.end());
+    // Rarest first; but the trigrams of one word come in the same rows (BAL, ALA and LAT of
+    // BALATA), so after the rarest the first checks are the rarest of each other word.
+    std::vector<bool> wordSeen(words.size(), false);
+    std::vector<const Postings *> lists;
+    std::vector<const Postings *> later;
+    for (const Wanted &w : wanted) {
+        (wordSeen[w.word] ? later : lists).push_back(w.postings);
+        wordSeen[w.word] = true;
+    }
+    lists.insert(lists.end(), later.begin(), later.end());
     std::sort(tests.begin(), tests.end());
     tests.erase(std::unique(tests.begin(), tests.end()), tests.end());
 
