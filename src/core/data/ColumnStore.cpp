@@ -22,48 +22,55 @@ void ColumnStore::appendNulls(int count)
     }
 }
 
+namespace {
+
+// Appends `from` to `to` store by store: `values` for the number stores, `bits` for the null
+// marks and booleans, `cells` for texts and bytes.
+template <typename Values, typename Bits, typename Cells>
+void appendStores(ColumnStore &to, const ColumnStore &from, Values values, Bits bits, Cells cells)
+{
+    bits(to.nulls, from.nulls);
+    switch (to.def.type) {
+    case FieldType::Int32: values(to.int32s, from.int32s); break;
+    case FieldType::Int64:
+    case FieldType::DateTime: values(to.int64s, from.int64s); break;
+    case FieldType::Double: values(to.doubles, from.doubles); break;
+    case FieldType::Boolean: bits(to.booleans, from.booleans); break;
+    case FieldType::Text:
+    case FieldType::Bytes: cells(to.variable, from.variable); break;
+    }
+}
+
+} // namespace
+
 void ColumnStore::appendRange(const ColumnStore &from, int first, int count)
 {
-    const auto copy = [first, count](auto &to, const auto &values) {
-        to.append(values.data() + first, std::size_t(count));
-    };
-    nulls.appendRange(from.nulls, std::size_t(first), std::size_t(count));
-    switch (def.type) {
-    case FieldType::Int32: copy(int32s, from.int32s); break;
-    case FieldType::Int64:
-    case FieldType::DateTime: copy(int64s, from.int64s); break;
-    case FieldType::Double: copy(doubles, from.doubles); break;
-    case FieldType::Boolean:
-        booleans.appendRange(from.booleans, std::size_t(first), std::size_t(count));
-        break;
-    case FieldType::Text:
-    case FieldType::Bytes: variable.appendRange(from.variable, first, count); break;
-    }
+    appendStores(
+        *this, from,
+        [first, count](
+            auto &to, const auto &values) { to.append(values.data() + first, std::size_t(count)); },
+        [first, count](BitVector &to, const BitVector &bits) {
+            to.appendRange(bits, std::size_t(first), std::size_t(count));
+        },
+        [first, count](
+            VariableStore &to, const VariableStore &cells) { to.appendRange(cells, first, count); });
 }
 
 void ColumnStore::appendRows(const ColumnStore &from, std::span<const int> rows)
 {
-    const auto copy = [rows](auto &to, const auto &values) {
-        to.reserve(to.size() + rows.size());
-        for (const int row : rows)
-            to.push_back(values[std::size_t(row)]);
-    };
-    nulls.reserve(nulls.size() + rows.size());
-    for (const int row : rows)
-        nulls.pushBack(from.nulls.get(std::size_t(row)));
-    switch (def.type) {
-    case FieldType::Int32: copy(int32s, from.int32s); break;
-    case FieldType::Int64:
-    case FieldType::DateTime: copy(int64s, from.int64s); break;
-    case FieldType::Double: copy(doubles, from.doubles); break;
-    case FieldType::Boolean:
-        booleans.reserve(booleans.size() + rows.size());
-        for (const int row : rows)
-            booleans.pushBack(from.booleans.get(std::size_t(row)));
-        break;
-    case FieldType::Text:
-    case FieldType::Bytes: variable.appendRows(from.variable, rows); break;
-    }
+    appendStores(
+        *this, from,
+        [rows](auto &to, const auto &values) {
+            to.reserve(to.size() + rows.size());
+            for (const int row : rows)
+                to.push_back(values[std::size_t(row)]);
+        },
+        [rows](BitVector &to, const BitVector &bits) {
+            to.reserve(to.size() + rows.size());
+            for (const int row : rows)
+                to.pushBack(bits.get(std::size_t(row)));
+        },
+        [rows](VariableStore &to, const VariableStore &cells) { to.appendRows(cells, rows); });
 }
 
 void ColumnStore::setNull(int row)
