@@ -26,7 +26,7 @@ class WorkbookWriter
 public:
     WorkbookWriter(const RecordSetModel &model, lxw_workbook *workbook, lxw_worksheet *sheet)
         : m_model(model)
-        , m_set(*model.recordSet())
+        , m_set(model.recordSet())
         , m_workbook(workbook)
         , m_sheet(sheet)
     {
@@ -36,7 +36,7 @@ public:
     {
         const GridColumn &spec = m_model.column(column);
         const int field = m_model.fieldOf(column);
-        if (field < 0 || m_set.isNull(sourceRow, field))
+        if (field < 0 || m_set->isNull(sourceRow, field))
             return LXW_NO_ERROR;
         switch (spec.kind) {
         case ColumnKind::StockStatus:
@@ -76,30 +76,30 @@ public:
 private:
     lxw_error writeValue(lxw_row_t row, lxw_col_t col, int sourceRow, int field, const GridColumn &spec)
     {
-        const FieldDef &def = m_set.field(field);
+        const FieldDef &def = m_set->field(field);
         switch (def.type) {
         case FieldType::Text:
-            return writeText(row, col, m_set.text(sourceRow, field),
+            return writeText(row, col, m_set->text(sourceRow, field),
                 spec.kind == ColumnKind::MultiLine ? wrapFormat() : nullptr);
         case FieldType::Int32:
-            return worksheet_write_number(m_sheet, row, col, m_set.int32(sourceRow, field), nullptr);
+            return worksheet_write_number(m_sheet, row, col, m_set->int32(sourceRow, field), nullptr);
         case FieldType::Int64: {
-            const qint64 value = m_set.int64(sourceRow, field);
+            const qint64 value = m_set->int64(sourceRow, field);
             // Beyond 2^53 a spreadsheet number would change the value; keep the digits as text.
             if (std::fabs(static_cast<double>(value)) >= kLargestExactInteger)
                 return writeText(row, col, QString::number(value), nullptr);
             return worksheet_write_number(m_sheet, row, col, static_cast<double>(value), nullptr);
         }
         case FieldType::Double: {
-            const double value = m_set.real(sourceRow, field);
+            const double value = m_set->real(sourceRow, field);
             if (!std::isfinite(value))
-                return writeText(row, col, m_set.displayText(sourceRow, field), nullptr);
+                return writeText(row, col, m_set->displayText(sourceRow, field), nullptr);
             return worksheet_write_number(m_sheet, row, col, value, numberFormat(def.displayPattern));
         }
         case FieldType::DateTime: {
-            const QDateTime value = m_set.dateTime(sourceRow, field);
+            const QDateTime value = m_set->dateTime(sourceRow, field);
             if (!value.isValid() || value.date().year() < 1900 || value.date().year() > 9999)
-                return writeText(row, col, m_set.displayText(sourceRow, field), nullptr);
+                return writeText(row, col, m_set->displayText(sourceRow, field), nullptr);
             const QTime time = value.time();
             lxw_datetime stamp { value.date().year(), value.date().month(), value.date().day(), time.hour(),
                 time.minute(), time.second() + time.msec() / 1000.0 };
@@ -108,7 +108,7 @@ private:
         }
         case FieldType::Boolean:
             return worksheet_write_boolean(
-                m_sheet, row, col, m_set.boolean(sourceRow, field) ? 1 : 0, nullptr);
+                m_sheet, row, col, m_set->boolean(sourceRow, field) ? 1 : 0, nullptr);
         case FieldType::Bytes: return LXW_NO_ERROR;
         }
         return LXW_NO_ERROR;
@@ -154,7 +154,8 @@ private:
     }
 
     const RecordSetModel &m_model;
-    const RecordSet &m_set;
+    // Null while the grid is detached (a load runs); it then has no rows, so no cell is written.
+    const RecordSet *m_set;
     lxw_workbook *m_workbook;
     lxw_worksheet *m_sheet;
     QHash<QString, lxw_format *> m_numberFormats;
