@@ -129,7 +129,12 @@ Tseccari::Tseccari(ShellContext &shell, QWidget *parent)
     connect(m_vazgec, &QPushButton::clicked, this, &Tseccari::cancel);
 }
 
-Tseccari::~Tseccari() = default;
+Tseccari::~Tseccari()
+{
+    // The grid, a child, is destroyed after m_cariler; the dialog still hides it on the way out,
+    // which asks the grid's model for rows.
+    m_grid->detach();
+}
 
 QWidget *Tseccari::buildButtons()
 {
