@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     other.focusRectangle = false;
     auto *second = new DataGrid(columns, other, &window);
     second->setFooterSummaries({ { u"BARKOD"_s, SummaryKind::Count }, { u"MIKTAR"_s, SummaryKind::Sum } });
-    layout->replaceWidget(grid, second);
+    delete layout->replaceWidget(grid, second); // the replaced item is ours to delete
     grid->hide();
     second->attach(&set);
     second->fitColumnsToContent();
