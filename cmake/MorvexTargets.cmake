@@ -66,7 +66,7 @@ endfunction()
 # The GoogleTest entry point sets the environment itself: gtest_discover_tests cannot pass
 # more than one environment variable.
 add_library(morvex_gtest_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/gtest_main.cpp)
-target_link_libraries(morvex_gtest_main PUBLIC GTest::gtest)
+target_link_libraries(morvex_gtest_main PUBLIC GTest::gtest Qt6::Core)
 target_compile_definitions(morvex_gtest_main PRIVATE MORVEX_BINARY_DIR="${PROJECT_BINARY_DIR}")
 
 # morvex_gtest(<name> DEPENDS <libs...>): one GoogleTest executable of every .cpp in the folder.
