@@ -93,6 +93,7 @@ bool ReferenceServer::start()
     if (m_port == 0 || (asked != 0 && m_port != asked)) {
         m_port = asked;
         qWarning("morvex-server did not start: %s", output.constData());
+        m_server.reset(); // ends it if it still runs
         return false;
     }
     return true;
@@ -100,12 +101,19 @@ bool ReferenceServer::start()
 
 void ReferenceServer::stop()
 {
-    if (m_server && m_server->state() != QProcess::NotRunning) {
+    if (!m_server)
+        return;
+    if (m_server->state() != QProcess::NotRunning) {
         m_server->terminate();
         if (!m_server->waitForFinished(5000))
             m_server->kill();
         m_server->waitForFinished(5000);
     }
+    // The server ends with 0 on the stop signal. Any other exit code of a server that was serving
+    // (a sanitizer's report in the sanitizer builds, whose text is above) fails the test that
+    // used it, whichever test framework runs it.
+    if (m_server->exitStatus() == QProcess::NormalExit && m_server->exitCode() != 0)
+        qFatal("morvex-server ended with exit code %d", m_server->exitCode());
     m_server.reset();
 }
 
