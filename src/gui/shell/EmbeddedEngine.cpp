@@ -56,7 +56,9 @@ Module loadModule()
         if (!QFile::exists(path))
             continue;
         prepareSharedContext();
-        auto *library = new QLibrary(path); // stays loaded for the rest of the process
+        // Stays loaded for the rest of the process, reachable from here (not a leak).
+        static QLibrary *library = nullptr;
+        library = new QLibrary(path);
         Module m;
         m.version = reinterpret_cast<int (*)()>(library->resolve("morvexEngineVersion"));
         m.createView = reinterpret_cast<QWidget *(*)(QWidget *)>(library->resolve("morvexCreateView"));
