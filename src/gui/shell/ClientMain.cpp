@@ -115,6 +115,10 @@ int runClient(int argc, char *argv[], const QString &defaultHost, const QString 
     if (const std::optional<int> exitCode = readCommandLine(argc, argv, defaultHost, defaultPort, options))
         return *exitCode;
 
+    // The card-payment page's web engine is loaded later, as a module; it draws with OpenGL
+    // contexts shared with the application's, which only an attribute set before the application
+    // object gives on a real display (a setting, no library loaded).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"morvex"_s);
     // Amounts follow the system's separators; a machine with no locale configured (the C

@@ -31,9 +31,9 @@ struct Module
 };
 
 #ifdef MORVEX_WITH_WEBENGINE
-// The engine draws with OpenGL contexts shared with the application's. Linked into the program
-// it makes the shared one while the application object is built; loaded later it expects one
-// to be there already, so it is made here, just before the engine loads.
+// The engine draws with OpenGL contexts shared with the application's. The client's application
+// object makes the shared one (its attribute is set before it is built); a program that did not
+// set it gets one here, just before the engine loads.
 void prepareSharedContext()
 {
 #if QT_CONFIG(opengl)
