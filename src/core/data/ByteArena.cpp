@@ -8,7 +8,10 @@
 #include <new>
 #include <utility>
 
-#ifdef Q_OS_LINUX
+// ThreadSanitizer does not follow mremap: memory a moved mapping lands on keeps the last owner's
+// history, and unrelated record sets in two threads are reported as racing. Its builds keep
+// buffers in the heap.
+#if defined(Q_OS_LINUX) && !defined(__SANITIZE_THREAD__)
 #include <sys/mman.h>
 #define MORVEX_ARENA_PAGES 1
 #endif
