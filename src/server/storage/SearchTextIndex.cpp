@@ -107,6 +107,11 @@ void SearchTextIndex::finish()
     m_texts.shrink_to_fit();
     m_ends.shrink_to_fit();
     const std::size_t rows = m_ends.size();
+    m_shortRows.clear();
+    for (int row = 0; row < size(); ++row) {
+        if (text(row).size() < 3)
+            m_shortRows.push_back(std::uint32_t(row));
+    }
     m_bitmapWords = (rows + 63) / 64;
 
     KeySlots slots;
@@ -162,6 +167,48 @@ const SearchTextIndex::Postings *SearchTextIndex::postingsOf(std::uint32_t key) 
     return it != m_postings.end() && it->key == key ? &*it : nullptr;
 }
 
+bool SearchTextIndex::shortWordRows(std::string_view word, std::vector<std::uint64_t> &bits) const
+{
+    // Where a word of one or two bytes stands in a text of three or more, some trigram of the
+    // text contains it: one byte anywhere in the trigram, two as its first or last pair.
+    const auto contains = [&](std::uint32_t key) {
+        const auto b = std::uint32_t(std::uint8_t(word[0]));
+        if (word.size() == 1)
+            return (key >> 16) == b || ((key >> 8) & 0xFF) == b || (key & 0xFF) == b;
+        const std::uint32_t pair = b << 8 | std::uint8_t(word[1]);
+        return (key >> 8) == pair || (key & 0xFFFF) == pair;
+    };
+    // Setting the rows costs about one step per listed row or bitmap word; past a few steps per
+    // row a test of every text in order is cheaper, and a word that common fills the cap early.
+    const std::size_t budget = 4 * std::size_t(size());
+    std::size_t cost = 0;
+    std::vector<const Postings *> holding;
+    for (const Postings &p : m_postings) {
+        if (!contains(p.key))
+            continue;
+        cost += p.bitmap ? m_bitmapWords : p.count;
+        if (cost > budget)
+            return false;
+        holding.push_back(&p);
+    }
+    bits.assign(m_bitmapWords, 0);
+    for (const Postings *p : holding) {
+        if (p->bitmap) {
+            const std::uint64_t *from = bitsOf(*p);
+            for (std::size_t w = 0; w < m_bitmapWords; ++w)
+                bits[w] |= from[w];
+        } else {
+            for (std::uint32_t i = 0; i < p->count; ++i) {
+                const std::uint32_t row = m_rows[p->begin + i];
+                bits[row / 64] |= std::uint64_t(1) << (row % 64);
+            }
+        }
+    }
+    for (const std::uint32_t row : m_shortRows)
+        bits[row / 64] |= std::uint64_t(1) << (row % 64);
+    return true;
+}
+
 bool SearchTextIndex::holds(const Postings &p, int row, std::size_t &cursor) const
 {
     if (p.bitmap)
@@ -182,9 +229,21 @@ bool SearchTextIndex::holds(const Postings &p, int row, std::size_t &cursor) con
     return cursor < p.count && list[cursor] == target;
 }
 
-std::vector<int> SearchTextIndex::find(const std::vector<std::string> &words, std::size_t limit) const
+std::vector<int> SearchTextIndex::find(
+    const std::vector<std::string> &words, std::size_t limit, std::size_t *tested) const
 {
     std::vector<int> found;
+    std::size_t testedTexts = 0;
+    struct Count
+    {
+        std::size_t &texts;
+        std::size_t *out;
+        ~Count()
+        {
+            if (out)
+                *out = texts;
+        }
+    } count { testedTexts, tested };
     // Every trigram of every word must be in the row; a word of exactly three bytes is its own
     // trigram and needs no further test.
     struct Wanted
@@ -225,6 +284,7 @@ std::vector<int> SearchTextIndex::find(const std::vector<std::string> &words, st
     tests.erase(std::unique(tests.begin(), tests.end()), tests.end());
 
     const auto take = [&](int row) {
+        ++testedTexts;
         const std::string_view t = text(row);
         for (const std::string_view w : tests) {
             if (t.find(w) == std::string_view::npos)
@@ -237,10 +297,28 @@ std::vector<int> SearchTextIndex::find(const std::vector<std::string> &words, st
         return found;
 
     if (lists.empty()) {
-        // Only short words: every text is tested.
-        for (int row = 0; row < size(); ++row) {
-            if (take(row))
+        // Only short words: the rows that may hold the rarest-looking one (two bytes before
+        // one), else every text in order.
+        std::vector<std::string_view> shortest(tests.begin(), tests.end());
+        std::stable_sort(shortest.begin(), shortest.end(),
+            [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+        std::vector<std::uint64_t> bits;
+        for (const std::string_view word : shortest) {
+            if (!word.empty() && shortWordRows(word, bits))
                 break;
+        }
+        if (bits.empty()) {
+            for (int row = 0; row < size(); ++row) {
+                if (take(row))
+                    break;
+            }
+            return found;
+        }
+        for (std::size_t w = 0; w < m_bitmapWords; ++w) {
+            for (std::uint64_t word = bits[w]; word; word &= word - 1) {
+                if (take(int(w * 64 + std::size_t(std::countr_zero(word)))))
+                    return found;
+            }
         }
     } else if (lists.front()->bitmap) {
         // The rarest trigram is in many rows, so every one is: their bitmaps together.
@@ -275,7 +353,7 @@ std::vector<int> SearchTextIndex::find(const std::vector<std::string> &words, st
 std::size_t SearchTextIndex::indexBytes() const
 {
     return m_postings.capacity() * sizeof(Postings) + m_rows.capacity() * sizeof(std::uint32_t)
-        + m_bits.capacity() * sizeof(std::uint64_t);
+        + m_bits.capacity() * sizeof(std::uint64_t) + m_shortRows.capacity() * sizeof(std::uint32_t);
 }
 
 std::size_t SearchTextIndex::memoryBytes() const

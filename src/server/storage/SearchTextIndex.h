@@ -31,9 +31,12 @@ public:
     }
 
     // The rows whose text contains every word, ascending, at most `limit` of them. Words
-    // shorter than three bytes narrow nothing and are only tested on the rows the others leave
-    // (every row when all are that short).
-    std::vector<int> find(const std::vector<std::string> &words, std::size_t limit) const;
+    // shorter than three bytes are tested on the rows the others leave; when all are that
+    // short, on the rows holding a trigram that contains one of them (and the texts too short
+    // for a trigram), unless that word is so common that testing every text in order costs
+    // less. `tested`, when given, receives how many texts were tested.
+    std::vector<int> find(
+        const std::vector<std::string> &words, std::size_t limit, std::size_t *tested = nullptr) const;
 
     // Bytes held: the texts and the index over them.
     std::size_t memoryBytes() const;
@@ -49,6 +52,7 @@ private:
     };
 
     const Postings *postingsOf(std::uint32_t key) const;
+    bool shortWordRows(std::string_view word, std::vector<std::uint64_t> &bits) const;
     bool holds(const Postings &p, int row, std::size_t &cursor) const;
     const std::uint64_t *bitsOf(const Postings &p) const { return m_bits.data() + p.begin; }
 
@@ -57,6 +61,7 @@ private:
     std::vector<Postings> m_postings; // by key
     std::vector<std::uint32_t> m_rows; // the sorted row lists, one after another
     std::vector<std::uint64_t> m_bits; // the bitmaps, one after another
+    std::vector<std::uint32_t> m_shortRows; // rows whose text holds no trigram
     std::size_t m_bitmapWords = 0; // 64-bit words per bitmap
 };
 

@@ -72,7 +72,8 @@ TEST(SearchTextIndex, FindsWhatATestOfEveryTextFinds)
         { "ASSATP" }, // across a repetition inside one row
         { "TAPAS" }, // its trigrams are all there, the word nowhere
         { "QQQ" }, { "ORV", "XYZW" }, // a trigram no text holds
-        { "A" }, { "4" }, { "AB" }, { "A", "1" }, // shorter than a trigram: every row tested
+        { "A" }, { "4" }, { "AB" }, { "A", "1" }, // shorter than a trigram
+        { "ZZ" }, { "Z" }, { "B" }, { "TA" }, { "IE" }, { "OR" }, { "R " }, { "1", "4" }, { "\xC3" }, { "\x89T" },
         { "A", "BALATA" }, { "SA", "FIAT" }, // short words tested on the others' rows
         { "FREN", "FREN" }, { "PASSAT", "PASSAT", "PAS" }, // repeated words
         { "\xC3\x89" }, { "\xC3\x89TRIER" }, { "\xC3\x89T" }, // two-byte letters
@@ -114,4 +115,42 @@ TEST(SearchTextIndex, EmptyIndexAndTextsShorterThanATrigram)
     EXPECT_EQ(shortTexts.find({ "A" }, std::size_t(-1)), (std::vector<int> { 0, 2, 3 }));
     EXPECT_EQ(shortTexts.find({ "AB" }, std::size_t(-1)), (std::vector<int> { 2 }));
     EXPECT_TRUE(shortTexts.find({ "ABA" }, std::size_t(-1)).empty());
+}
+
+TEST(SearchTextIndex, RareShortWordsTestOnlyTheRowsThatMayHoldThem)
+{
+    // Many rows, a two-letter word in a few of them: at the start, inside, at the end, alone.
+    std::vector<std::string> texts;
+    for (int row = 0; row < 20000; ++row)
+        texts.push_back("ORV " + std::to_string(row) + " FREN BALATA");
+    texts[5] = "QX FREN";
+    texts[9000] = "FREN AQXB";
+    texts[12000] = "FREN QX";
+    texts[15000] = "QX";
+    texts[15001] = "Q";
+    SearchTextIndex index;
+    for (const std::string &t : texts)
+        index.append(t);
+    index.finish();
+
+    const struct
+    {
+        std::vector<std::string> words;
+        std::size_t limit;
+        std::vector<int> rows;
+        std::size_t mostTested;
+    } cases[] = {
+        { { "QX" }, std::size_t(-1), { 5, 9000, 12000, 15000 }, 10 },
+        { { "QX" }, 2, { 5, 9000 }, 10 },
+        { { "Q" }, std::size_t(-1), { 5, 9000, 12000, 15000, 15001 }, 10 },
+        { { "QX", "X" }, std::size_t(-1), { 5, 9000, 12000, 15000 }, 10 },
+        // Common: every text in order, up to the cap.
+        { { "RE" }, 3, { 0, 1, 2 }, 3 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.words.front() + " limit " + std::to_string(c.limit));
+        std::size_t tested = 0;
+        EXPECT_EQ(index.find(c.words, c.limit, &tested), c.rows);
+        EXPECT_LE(tested, c.mostTested);
+    }
 }
