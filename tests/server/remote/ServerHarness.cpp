@@ -7,10 +7,21 @@ using namespace std::chrono_literals;
 
 namespace morvex::test {
 
+namespace {
+
+std::unique_ptr<server::SqliteStorageProvider> provider(
+    const QString &path, int maxStockRows, server::SqliteStockCache *&cache)
+{
+    auto made = std::make_unique<server::SqliteStorageProvider>(path, maxStockRows);
+    cache = made->stockCache();
+    return made;
+}
+
+} // namespace
+
 ServerHarness::ServerHarness(int maxStockRows, server::AccessOptions access)
     : m_server(std::make_unique<server::MorvexServer>(
-        std::make_unique<server::SqliteStorageProvider>(m_db.path(), maxStockRows), DataSnapServerOptions {},
-        access))
+        provider(m_db.path(), maxStockRows, m_stockCache), DataSnapServerOptions {}, access))
 {
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("the server cannot listen");

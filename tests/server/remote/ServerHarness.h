@@ -35,9 +35,12 @@ public:
     TSonucBilgisi session(const QString &identity) const;
     // A second, direct look at the database, to check what a call stored.
     server::SqliteStorage &storage();
+    // The stock list the server keeps in memory.
+    server::SqliteStockCache &stockCache() const { return *m_stockCache; }
 
 private:
     DemoDatabaseFixture m_db;
+    server::SqliteStockCache *m_stockCache = nullptr;
     std::unique_ptr<server::MorvexServer> m_server;
     std::unique_ptr<server::SqliteStorage> m_storage;
 };

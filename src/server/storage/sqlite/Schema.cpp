@@ -153,15 +153,63 @@ void checkSchema(SqliteDatabase &db)
 
 void installStockVersion(SqliteDatabase &db)
 {
+    // Each change of a stock row raises the counter by one and logs the row under the new value,
+    // so that the kept list reads only the rows that changed. `yer` marks a change that can move
+    // the row in the lists' order or in the search index (a new or removed row, another code or
+    // search text): the list is read again then. Changes to columns no list shows (pictures,
+    // colours, departments) are not counted. The log keeps the last kStockLogLength changes.
     SqliteTransaction transaction(db);
-    db.exec(R"SQL(
+    const QByteArray sql = QStringLiteral(R"SQL(
 CREATE TABLE IF NOT EXISTS stok_surum (tek INTEGER PRIMARY KEY CHECK (tek = 1), surum INTEGER NOT NULL);
 INSERT OR IGNORE INTO stok_surum VALUES (1, 0);
-CREATE TRIGGER IF NOT EXISTS stok_eklendi AFTER INSERT ON stok BEGIN UPDATE stok_surum SET surum = surum + 1; END;
-CREATE TRIGGER IF NOT EXISTS stok_degisti AFTER UPDATE ON stok BEGIN UPDATE stok_surum SET surum = surum + 1; END;
-CREATE TRIGGER IF NOT EXISTS stok_silindi AFTER DELETE ON stok BEGIN UPDATE stok_surum SET surum = surum + 1; END;
+CREATE TABLE IF NOT EXISTS stok_degisiklik (surum INTEGER PRIMARY KEY, stokno INTEGER NOT NULL, yer INTEGER NOT NULL);
+DROP TRIGGER IF EXISTS stok_eklendi;
+DROP TRIGGER IF EXISTS stok_degisti;
+DROP TRIGGER IF EXISTS stok_silindi;
+CREATE TRIGGER stok_eklendi AFTER INSERT ON stok BEGIN
+  UPDATE stok_surum SET surum = surum + 1;
+  INSERT INTO stok_degisiklik SELECT surum, NEW.stokno, 1 FROM stok_surum;
+  DELETE FROM stok_degisiklik WHERE surum <= (SELECT surum FROM stok_surum) - %1;
+END;
+CREATE TRIGGER stok_degisti AFTER UPDATE OF barkod, kod, oem1, oem2, oem3, oem4, adi, stokno, ureticikodu,
+  barkodno, digeradi, dpkod, oemno, birim, marka, model, anagrup, ozelkod, kalan, pkod, kdv, alinansiparis,
+  verilensiparis, listefiyati, maliyet, fiyat, yeni, kampanyali, kampanyafiyati, durum, arama ON stok BEGIN
+  UPDATE stok_surum SET surum = surum + 1;
+  INSERT INTO stok_degisiklik SELECT surum, NEW.stokno,
+    NEW.stokno <> OLD.stokno OR NEW.kod IS NOT OLD.kod OR NEW.arama IS NOT OLD.arama FROM stok_surum;
+  DELETE FROM stok_degisiklik WHERE surum <= (SELECT surum FROM stok_surum) - %1;
+END;
+CREATE TRIGGER stok_silindi AFTER DELETE ON stok BEGIN
+  UPDATE stok_surum SET surum = surum + 1;
+  INSERT INTO stok_degisiklik SELECT surum, OLD.stokno, 1 FROM stok_surum;
+  DELETE FROM stok_degisiklik WHERE surum <= (SELECT surum FROM stok_surum) - %1;
+END;
+)SQL")
+                               .arg(kStockLogLength)
+                               .toUtf8();
+    db.exec(sql.constData());
+    transaction.commit();
+}
+
+void installGenuinePartsVersion(SqliteDatabase &db)
+{
+    SqliteTransaction transaction(db);
+    db.exec(R"SQL(
+CREATE TABLE IF NOT EXISTS orjinal_surum (tek INTEGER PRIMARY KEY CHECK (tek = 1), surum INTEGER NOT NULL);
+INSERT OR IGNORE INTO orjinal_surum VALUES (1, 0);
+CREATE TRIGGER IF NOT EXISTS orjinal_eklendi AFTER INSERT ON orjinal BEGIN UPDATE orjinal_surum SET surum = surum + 1; END;
+CREATE TRIGGER IF NOT EXISTS orjinal_degisti AFTER UPDATE ON orjinal BEGIN UPDATE orjinal_surum SET surum = surum + 1; END;
+CREATE TRIGGER IF NOT EXISTS orjinal_silindi AFTER DELETE ON orjinal BEGIN UPDATE orjinal_surum SET surum = surum + 1; END;
 )SQL");
     transaction.commit();
+}
+
+qint64 genuinePartsVersion(SqliteDatabase &db)
+{
+    SqliteStatement &s = db.prepare("SELECT surum FROM orjinal_surum");
+    const qint64 version = s.step() ? s.int64(0) : -1;
+    s.reset();
+    return version;
 }
 
 qint64 stockVersion(SqliteDatabase &db)

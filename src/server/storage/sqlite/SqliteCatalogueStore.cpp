@@ -11,6 +11,7 @@ namespace morvex::server {
 namespace {
 
 constexpr int kMaxSearchTokens = 6;
+constexpr std::size_t kMaxGenuineRows = 5000; // as the query's LIMIT
 // The stock lists' order; the code index (kod, arama) holds it, so nothing is sorted.
 const QString kStockOrder = u" ORDER BY s.kod, s.arama, s.stokno"_s;
 
@@ -35,10 +36,12 @@ std::vector<QString> searchTokens(const QString &text)
 
 } // namespace
 
-SqliteCatalogueStore::SqliteCatalogueStore(SqliteDatabase &db, int maxStockRows, SqliteStockCache *cache)
+SqliteCatalogueStore::SqliteCatalogueStore(
+    SqliteDatabase &db, int maxStockRows, SqliteStockCache *cache, SqliteGenuinePartsCache *genuineCache)
     : m_db(db)
     , m_maxStockRows(maxStockRows)
     , m_cache(cache)
+    , m_genuineCache(genuineCache)
 {
 }
 
@@ -68,7 +71,7 @@ RecordSet SqliteCatalogueStore::stockRows(
     std::u16string scratch;
     while (s.step()) {
         const int row = set.appendRow();
-        const StockItems::PriceInputs in = readStockRow(s, set, row, scratch);
+        const StockPriceInputs in = readStockRow(s, set, row, scratch);
         setStockPrice(set, row, in, s.real(30), type, campaignShape);
     }
     s.reset();
@@ -91,39 +94,26 @@ RecordSet SqliteCatalogueStore::keptStockRows(ResultShape shape, int carino, Pic
         accountDiscount = account.real(1);
     }
     account.reset();
-    std::vector<double> discounts(items->brands.size(), accountDiscount);
+    const std::vector<QString> &brandNames = items->brands();
+    std::vector<double> discounts(brandNames.size(), accountDiscount);
     SqliteStatement &brands = m_db.prepare("SELECT marka, oran FROM iskonto WHERE carino = ?1");
     brands.bind(1, carino);
     while (brands.step()) {
         const QString marka = brands.text(0);
-        for (std::size_t b = 0; b < items->brands.size(); ++b) {
-            if (items->brands[b] == marka)
+        for (std::size_t b = 0; b < brandNames.size(); ++b) {
+            if (brandNames[b] == marka)
                 discounts[b] = brands.real(1);
         }
     }
     brands.reset();
 
-    // The picked rows are copied as stored, then priced: a long run of neighbours (the whole
-    // list, a code prefix) as one range, scattered ones together.
-    constexpr std::size_t kLongRun = 64;
+    // The picked rows are copied as stored, then priced.
     const std::vector<int> &picked = pick(*items);
     RecordSet set = emptyResult(shape);
-    std::size_t scattered = 0; // picked[scattered, i) wait for one copy
-    for (std::size_t i = 0; i < picked.size();) {
-        std::size_t end = i + 1;
-        while (end < picked.size() && picked[end] == picked[end - 1] + 1)
-            ++end;
-        if (end - i >= kLongRun) {
-            set.appendRows(items->rows, std::span(picked).subspan(scattered, i - scattered));
-            set.appendRows(items->rows, picked[i], int(end - i));
-            scattered = end;
-        }
-        i = end;
-    }
-    set.appendRows(items->rows, std::span(picked).subspan(scattered));
+    items->appendRows(set, picked);
     const bool campaignShape = shape == ResultShape::CampaignStock;
     for (std::size_t i = 0; i < picked.size(); ++i) {
-        const StockItems::PriceInputs &in = items->prices[std::size_t(picked[i])];
+        const StockPriceInputs &in = items->priceInputs(picked[i]);
         setStockPrice(set, int(i), in, discounts[std::size_t(in.brand)], type, campaignShape);
     }
     return set;
@@ -142,7 +132,7 @@ RecordSet SqliteCatalogueStore::searchStock(const QString &text, int carino)
         std::vector<int> found;
         return keptStockRows(
             ResultShape::Stock, carino, [&](const StockItems &items) -> const std::vector<int> & {
-                found = items.search.find(words, limit);
+                found = items.search().find(words, limit);
                 return found;
             });
     }
@@ -164,7 +154,7 @@ RecordSet SqliteCatalogueStore::newStock(int carino)
 {
     if (m_cache) {
         return keptStockRows(ResultShape::Stock, carino,
-            [](const StockItems &items) -> const std::vector<int> & { return items.newRows; });
+            [](const StockItems &items) -> const std::vector<int> & { return items.newRows(); });
     }
     return stockRows(stockSelect() + u"WHERE s.yeni <> 0"_s + kStockOrder, ResultShape::Stock, {}, carino);
 }
@@ -175,7 +165,7 @@ RecordSet SqliteCatalogueStore::campaignStock(int carino)
         return emptyResult(ResultShape::CampaignStock);
     if (m_cache) {
         return keptStockRows(ResultShape::CampaignStock, carino,
-            [](const StockItems &items) -> const std::vector<int> & { return items.campaignRows; });
+            [](const StockItems &items) -> const std::vector<int> & { return items.campaignRows(); });
     }
     return stockRows(
         stockSelect() + u"WHERE s.kampanyali <> 0"_s + kStockOrder, ResultShape::CampaignStock, {}, carino);
@@ -188,9 +178,14 @@ RecordSet SqliteCatalogueStore::searchGenuineParts(const QString &text)
     RecordSet set = emptyResult(ResultShape::GenuineParts);
     if (key.isEmpty())
         return set;
+    if (m_genuineCache) {
+        const std::shared_ptr<const GenuineParts> parts = m_genuineCache->current(m_db);
+        set.appendRows(parts->rows, parts->search.find({ key.toStdString() }, kMaxGenuineRows));
+        return set;
+    }
     SqliteStatement &s = m_db.prepare("SELECT kod AS KOD, aciklama AS ACIKLAMA, kdvharic AS KDVHARIC, "
                                       "kdvdahil AS KDVDAHIL FROM orjinal WHERE instr(arama, ?1) > 0 "
-                                      "ORDER BY kod LIMIT 5000");
+                                      "ORDER BY kod, sirano LIMIT 5000");
     s.bind(1, key);
     s.fillInto(set, ResultShape::GenuineParts);
     return set;

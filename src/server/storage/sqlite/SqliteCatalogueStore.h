@@ -3,6 +3,7 @@
 #include "core/remote/ResultShapes.h"
 #include "server/storage/CatalogueStore.h"
 #include "server/storage/sqlite/SqliteDatabase.h"
+#include "server/storage/sqlite/SqliteGenuinePartsCache.h"
 #include "server/storage/sqlite/SqliteStockCache.h"
 
 #include <vector>
@@ -12,9 +13,10 @@ namespace morvex::server {
 class SqliteCatalogueStore final : public CatalogueStore
 {
 public:
-    // With a cache, the stock lists are served from the stock table kept in memory; without
-    // one, each is a query of its own.
-    SqliteCatalogueStore(SqliteDatabase &db, int maxStockRows, SqliteStockCache *cache = nullptr);
+    // With caches, the stock lists and the genuine parts search are served from the tables kept
+    // in memory; without, each is a query of its own.
+    SqliteCatalogueStore(SqliteDatabase &db, int maxStockRows, SqliteStockCache *cache = nullptr,
+        SqliteGenuinePartsCache *genuineCache = nullptr);
 
     RecordSet searchStock(const QString &text, int carino) override;
     RecordSet stockByNumber(int stokno, int carino) override;
@@ -34,6 +36,7 @@ private:
     SqliteDatabase &m_db;
     int m_maxStockRows;
     SqliteStockCache *m_cache;
+    SqliteGenuinePartsCache *m_genuineCache;
 };
 
 } // namespace morvex::server

@@ -318,6 +318,21 @@ void SqliteDatabase::fail(const char *what) const
         QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
+SqliteReadSnapshot::SqliteReadSnapshot(SqliteDatabase &db)
+    : m_db(db)
+{
+    m_db.exec("BEGIN");
+}
+
+SqliteReadSnapshot::~SqliteReadSnapshot()
+{
+    try {
+        m_db.exec("COMMIT");
+    } catch (const StorageError &) {
+        // Nothing was written; the read transaction ends with the connection at worst.
+    }
+}
+
 SqliteTransaction::SqliteTransaction(SqliteDatabase &db)
     : m_db(db)
 {

@@ -105,6 +105,20 @@ private:
     bool m_done = false;
 };
 
+// A read of several statements that sees one state of the file: a deferred transaction, which
+// takes no write lock, ended when the object goes.
+class SqliteReadSnapshot
+{
+public:
+    explicit SqliteReadSnapshot(SqliteDatabase &db);
+    ~SqliteReadSnapshot();
+    SqliteReadSnapshot(const SqliteReadSnapshot &) = delete;
+    SqliteReadSnapshot &operator=(const SqliteReadSnapshot &) = delete;
+
+private:
+    SqliteDatabase &m_db;
+};
+
 // Sets a Text cell from UTF-8 bytes: ASCII goes in as it is, other text through `scratch` (kept
 // by the caller so that a long fill does not allocate per cell); invalid UTF-8 as QString reads it.
 void setTextUtf8(RecordSet &set, int row, int column, std::string_view utf8, std::u16string &scratch);

@@ -4,10 +4,11 @@
 
 namespace morvex::server {
 
-SqliteStorage::SqliteStorage(const QString &path, int maxStockRows, SqliteStockCache *stockCache)
+SqliteStorage::SqliteStorage(const QString &path, int maxStockRows, SqliteStockCache *stockCache,
+    SqliteGenuinePartsCache *genuineCache)
     : m_db(path)
     , m_login(m_db)
-    , m_catalogue(m_db, maxStockRows, stockCache)
+    , m_catalogue(m_db, maxStockRows, stockCache, genuineCache)
     , m_basket(m_db)
     , m_orders(m_db)
     , m_account(m_db)
@@ -26,13 +27,15 @@ SqliteStorageProvider::SqliteStorageProvider(QString path, int maxStockRows, boo
     SqliteStorage probe(m_path);
     if (stockCache) {
         installStockVersion(probe.database());
+        installGenuinePartsVersion(probe.database());
         m_stockCache = std::make_unique<SqliteStockCache>();
+        m_genuineCache = std::make_unique<SqliteGenuinePartsCache>();
     }
 }
 
 std::unique_ptr<Storage> SqliteStorageProvider::open()
 {
-    return std::make_unique<SqliteStorage>(m_path, m_maxStockRows, m_stockCache.get());
+    return std::make_unique<SqliteStorage>(m_path, m_maxStockRows, m_stockCache.get(), m_genuineCache.get());
 }
 
 } // namespace morvex::server

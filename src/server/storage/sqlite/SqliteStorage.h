@@ -26,10 +26,10 @@ class SqliteStorage final : public Storage
 {
 public:
     // Opens an existing database with this server's schema; raises StorageError otherwise.
-    // With a stock cache (shared by the sessions of one file), the stock lists are served from
-    // memory; without, each list is a query.
+    // With a stock cache and a genuine parts cache (shared by the sessions of one file), the
+    // stock lists and the genuine parts search are served from memory; without, each is a query.
     explicit SqliteStorage(const QString &path, int maxStockRows = StorageOptions::kDefaultMaxStockRows,
-        SqliteStockCache *stockCache = nullptr);
+        SqliteStockCache *stockCache = nullptr, SqliteGenuinePartsCache *genuineCache = nullptr);
 
     LoginStore &login() override { return m_login; }
     CatalogueStore &catalogue() override { return m_catalogue; }
@@ -60,15 +60,18 @@ class SqliteStorageProvider final : public StorageProvider
 {
 public:
     // Checks the file once, so that a wrong path fails at start-up rather than on a call, and
-    // adds the stock change counter the cache relies on.
+    // adds the change counters the kept lists rely on.
     explicit SqliteStorageProvider(
         QString path, int maxStockRows = StorageOptions::kDefaultMaxStockRows, bool stockCache = true);
     std::unique_ptr<Storage> open() override;
+    // The stock list kept for the file's sessions; null without one.
+    SqliteStockCache *stockCache() const { return m_stockCache.get(); }
 
 private:
     QString m_path;
     int m_maxStockRows;
     std::unique_ptr<SqliteStockCache> m_stockCache;
+    std::unique_ptr<SqliteGenuinePartsCache> m_genuineCache;
 };
 
 } // namespace morvex::server
