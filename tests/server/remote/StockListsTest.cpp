@@ -115,8 +115,8 @@ protected:
     void order(const QString &identity, int stokno, double quantity)
     {
         const TSonucBilgisi customer = server.session(identity);
-        ASSERT_EQ(proxy.SepetEkle(std::make_unique<TSonucBilgisi>(customer), customer.CARINO(), stokno, u"x"_s,
-                      u"y"_s, quantity, 18, 0.01, 90, 999, 0),
+        ASSERT_EQ(proxy.SepetEkle(std::make_unique<TSonucBilgisi>(customer), customer.CARINO(), stokno,
+                      u"x"_s, u"y"_s, quantity, 18, 0.01, 90, 999, 0),
             1);
         const RecordSet kargo = proxy.KargoVer();
         const RecordSet firms = proxy.KargolarVer(kargo.int32(0, 0));
@@ -145,7 +145,10 @@ TEST_F(StockLists, AnswerAsTheQueriesBeforeAndAfterEveryChange)
         { "stock left", [&] { change("UPDATE stok SET kalan = kalan + 3 WHERE stokno % 3 = 0"); } },
         { "an order through the server", [&] { order(u"DEMO-BAYI0"_s, 1, 4); } },
         { "genuine parts' prices",
-            [&] { change("UPDATE orjinal SET kdvharic = kdvharic + 1, kdvdahil = kdvdahil + 1.18 WHERE sirano % 3 = 0"); } },
+            [&] {
+                change("UPDATE orjinal SET kdvharic = kdvharic + 1, kdvdahil = kdvdahil + 1.18 WHERE sirano "
+                       "% 3 = 0");
+            } },
         { "account and brand discounts",
             [&] {
                 change("UPDATE cari SET indirim = indirim + 2.5");
@@ -211,18 +214,20 @@ TEST_F(StockLists, ChangesReadOnlyTheRowsTheyTouchUnlessTheLogCannotTell)
         { "a price", [&] { change("UPDATE stok SET fiyat = fiyat + 1 WHERE stokno = 7"); }, false },
         { "campaign on and a new brand",
             [&] {
-                change("UPDATE stok SET kampanyali = 1 - kampanyali, kampanyafiyati = 1, marka = 'YENİMARKA', "
-                       "yeni = 1 - yeni WHERE stokno IN (8, 9)");
+                change(
+                    "UPDATE stok SET kampanyali = 1 - kampanyali, kampanyafiyati = 1, marka = 'YENİMARKA', "
+                    "yeni = 1 - yeni WHERE stokno IN (8, 9)");
             },
             false },
-        { "a column no list shows", [&] { change("UPDATE stok SET renk = 'KIRMIZI' WHERE stokno = 10"); }, false,
-            false },
+        { "a column no list shows", [&] { change("UPDATE stok SET renk = 'KIRMIZI' WHERE stokno = 10"); },
+            false, false },
         { "a new search text", [&] { change("UPDATE stok SET arama = arama || ' YENI' WHERE stokno = 11"); },
             true },
         { "a new code", [&] { change("UPDATE stok SET kod = 'AAA-' || kod WHERE stokno = 12"); }, true },
         { "a new item",
             [&] {
-                change("INSERT INTO stok (kod, adi, marka, fiyat, arama) VALUES ('ORV-9999', 'FREN', 'BOSCH', 1, "
+                change("INSERT INTO stok (kod, adi, marka, fiyat, arama) VALUES ('ORV-9999', 'FREN', "
+                       "'BOSCH', 1, "
                        "'ORV 9999 FREN BOSCH')");
             },
             true },
@@ -268,8 +273,8 @@ TEST_F(StockLists, OrdersAndChangesWhileSearchesRunNeverReadTheWholeTable)
     std::atomic<int> compared = 0, differed = 0;
     std::vector<std::string> failures(3);
     std::vector<std::thread> searchers;
-    const std::vector<TSonucBilgisi> sessions
-        = { server.session(u"DEMO-BAYI0"_s), server.session(u"DEMO-BAYI3"_s), server.session(u"DEMO-BAYI4"_s) };
+    const std::vector<TSonucBilgisi> sessions = { server.session(u"DEMO-BAYI0"_s),
+        server.session(u"DEMO-BAYI3"_s), server.session(u"DEMO-BAYI4"_s) };
     for (std::size_t t = 0; t < sessions.size(); ++t) {
         searchers.emplace_back([&, t] {
             try {
@@ -282,7 +287,8 @@ TEST_F(StockLists, OrdersAndChangesWhileSearchesRunNeverReadTheWholeTable)
                     QStringList served, queried;
                     switch (i % 3) {
                     case 0: {
-                        const QString text = searches[(std::size_t(i) / 3 + t) % std::size_t(searches.size())];
+                        const QString text
+                            = searches[(std::size_t(i) / 3 + t) % std::size_t(searches.size())];
                         served = rowsOf(client.StokAraOrvex(text, std::make_unique<TSonucBilgisi>(session)));
                         queried = rowsOf(query.catalogue().searchStock(text, session.CARINO()));
                         break;
@@ -312,10 +318,13 @@ TEST_F(StockLists, OrdersAndChangesWhileSearchesRunNeverReadTheWholeTable)
     for (int round = 0; round < 12; ++round) {
         const int item = 20 + round * 3;
         order(u"DEMO-BAYI0"_s, item, 1 + round % 3);
-        change(qPrintable(u"UPDATE stok SET fiyat = round(fiyat * 1.05 + 1, 2) WHERE stokno = %1"_s.arg(item + 1)));
-        change(qPrintable(u"UPDATE stok SET kalan = kalan - 2 WHERE stokno IN (%1, %2)"_s.arg(item).arg(item + 2)));
-        change(qPrintable(u"UPDATE stok SET kampanyali = 1 - kampanyali, kampanyafiyati = round(fiyat * 0.8, 2), "
-                          "yeni = 1 - yeni WHERE stokno = %1"_s.arg(item + 2)));
+        change(qPrintable(
+            u"UPDATE stok SET fiyat = round(fiyat * 1.05 + 1, 2) WHERE stokno = %1"_s.arg(item + 1)));
+        change(qPrintable(
+            u"UPDATE stok SET kalan = kalan - 2 WHERE stokno IN (%1, %2)"_s.arg(item).arg(item + 2)));
+        change(qPrintable(
+            u"UPDATE stok SET kampanyali = 1 - kampanyali, kampanyafiyati = round(fiyat * 0.8, 2), "
+            "yeni = 1 - yeni WHERE stokno = %1"_s.arg(item + 2)));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     // Let every searcher compare at least once more on the final state.
@@ -332,7 +341,8 @@ TEST_F(StockLists, OrdersAndChangesWhileSearchesRunNeverReadTheWholeTable)
         EXPECT_EQ(failure, "");
     EXPECT_EQ(differed, 0);
     EXPECT_GT(compared, 0);
-    EXPECT_EQ(cache.fullReads(), 1) << "an order or a change of prices, stock or campaigns read the whole table";
+    EXPECT_EQ(cache.fullReads(), 1)
+        << "an order or a change of prices, stock or campaigns read the whole table";
     EXPECT_GT(cache.rowUpdates(), 0);
     auto [served, queried] = lists();
     expectServedAsQueried(served, queried);

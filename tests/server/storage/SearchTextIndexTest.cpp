@@ -73,8 +73,8 @@ TEST(SearchTextIndex, FindsWhatATestOfEveryTextFinds)
         { "TAPAS" }, // its trigrams are all there, the word nowhere
         { "QQQ" }, { "ORV", "XYZW" }, // a trigram no text holds
         { "A" }, { "4" }, { "AB" }, { "A", "1" }, // shorter than a trigram
-        { "ZZ" }, { "Z" }, { "B" }, { "TA" }, { "IE" }, { "OR" }, { "R " }, { "1", "4" }, { "\xC3" }, { "\x89T" },
-        { "A", "BALATA" }, { "SA", "FIAT" }, // short words tested on the others' rows
+        { "ZZ" }, { "Z" }, { "B" }, { "TA" }, { "IE" }, { "OR" }, { "R " }, { "1", "4" }, { "\xC3" },
+        { "\x89T" }, { "A", "BALATA" }, { "SA", "FIAT" }, // short words tested on the others' rows
         { "FREN", "FREN" }, { "PASSAT", "PASSAT", "PAS" }, // repeated words
         { "\xC3\x89" }, { "\xC3\x89TRIER" }, { "\xC3\x89T" }, // two-byte letters
         { "ZZZ" }, { "ZZZ", "Z" }, // a one-row trigram

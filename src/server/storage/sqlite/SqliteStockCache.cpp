@@ -50,8 +50,8 @@ StockPriceInputs readStockRow(SqliteStatement &s, RecordSet &set, int row, std::
     return in;
 }
 
-void setStockPrice(RecordSet &set, int row, const StockPriceInputs &in, double indirim, int customerType,
-    bool campaignShape)
+void setStockPrice(
+    RecordSet &set, int row, const StockPriceInputs &in, double indirim, int customerType, bool campaignShape)
 {
     const AccountPrice p
         = accountPrice(in.fiyat, in.kampanyali, in.kampanyaFiyati, indirim, in.kdv, customerType);
@@ -65,7 +65,6 @@ void setStockPrice(RecordSet &set, int row, const StockPriceInputs &in, double i
     if (campaignShape)
         set.setReal(row, 32, p.eskiFiyat);
 }
-
 
 const StockItems::Changed *StockItems::changedAt(int row) const
 {
@@ -238,8 +237,8 @@ std::shared_ptr<const StockItems> SqliteStockCache::withChanges(
     const qint64 changes = version - from->m_version;
     if (changes <= 0 || changes > std::max<qint64>(64, from->rowCount() / 8))
         return nullptr;
-    SqliteStatement &log
-        = db.prepare("SELECT stokno, yer FROM stok_degisiklik WHERE surum > ?1 AND surum <= ?2 ORDER BY surum");
+    SqliteStatement &log = db.prepare(
+        "SELECT stokno, yer FROM stok_degisiklik WHERE surum > ?1 AND surum <= ?2 ORDER BY surum");
     log.bindAll(from->m_version, version);
     std::vector<int> numbers;
     qint64 logged = 0;
@@ -266,8 +265,8 @@ std::shared_ptr<const StockItems> SqliteStockCache::withChanges(
     std::shared_ptr<const std::vector<QString>> brands = from->m_brands;
     std::shared_ptr<std::vector<QString>> ownBrands;
     for (const int stokno : numbers) {
-        const auto at = std::lower_bound(
-            base.byNumber.begin(), base.byNumber.end(), std::pair<int, int>(stokno, std::numeric_limits<int>::min()));
+        const auto at = std::lower_bound(base.byNumber.begin(), base.byNumber.end(),
+            std::pair<int, int>(stokno, std::numeric_limits<int>::min()));
         if (at == base.byNumber.end() || at->first != stokno)
             return nullptr;
         const int row = at->second;
@@ -334,9 +333,9 @@ std::shared_ptr<const StockItems> SqliteStockCache::withChanges(
 
 std::shared_ptr<const StockItems> SqliteStockCache::folded(const StockItems &from)
 {
-    auto base = std::make_shared<StockItems::Base>(StockItems::Base {
-        StockRows { emptyResult(ResultShape::Stock), from.m_base->rows.prices }, from.m_base->search,
-        from.m_base->byNumber });
+    auto base = std::make_shared<StockItems::Base>(
+        StockItems::Base { StockRows { emptyResult(ResultShape::Stock), from.m_base->rows.prices },
+            from.m_base->search, from.m_base->byNumber });
     std::vector<int> all(std::size_t(from.rowCount()));
     std::iota(all.begin(), all.end(), 0);
     from.appendRows(base->rows.rows, all);
