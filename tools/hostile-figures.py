@@ -18,6 +18,9 @@ the server's peak resident memory (VmHWM) is read from /proc before and after. A
   flood     1,100 idle connections from 127.0.0.2, then a client from 127.0.0.1 logs in and calls
   drip      20 connections sending one byte a second: how long the server keeps them
   mail      request-form mails sent as fast as one connection can for 5 s: rows and file growth
+  search    the server's CPU time per call of crafted searches ("OY" through Dravik: more matches
+            than the row cap, a word too short for the index; "1" through OrvexdeAra) against a
+            normal stock search, each answer read to its last batch
 """
 
 import argparse
@@ -395,8 +398,84 @@ def attack_mail(binary, folder, seconds=5):
             f"{size_before / 1e6:.1f} -> {size_after / 1e6:.1f} MB")
 
 
+def server_cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def read_answer(sock, handle):
+    """The execute reply and every batch of its table; the number of batches, or the error."""
+    reply = read_message(sock)
+    if reply.startswith(b'{"error"'):
+        return reply
+    batches = 0
+    if b'{"table"' in reply:
+        while True:
+            batch = read_message(sock)
+            batches += 1
+            if int(re.match(rb'\{"data":\[\s*(-?\d+)', batch).group(1)) <= 0:
+                break
+            sock.sendall(b'{"method":"next","params":[1,0,' + str(handle).encode() + b"]}")
+    return batches
+
+
+def session_record(sock, identity):
+    """The JSON text of an identity's session record (TSonucBilgisi), from BuyukGetir."""
+    handle = prepare(sock, "BuyukGetir")
+    execute(sock, handle, text_field(identity) + b"\xC0")
+    reply = read_message(sock)
+    at = reply.find(b'{"type"')
+    if at < 5:
+        raise RuntimeError(reply[:200].decode(errors="replace"))
+    length = int.from_bytes(reply[at - 4:at], "big")
+    return reply[at:at + length]
+
+
+def attack_search(binary, folder, seconds=3.0, stock=100_000):
+    # The demo's full size, so that a scan of every item shows.
+    folder = os.path.join(folder, "search")
+    os.makedirs(folder, exist_ok=True)
+    if not os.path.exists(os.path.join(folder, "demo.db")):
+        subprocess.run([binary, "--init-demo", os.path.join(folder, "demo.db"), "--stock", str(stock)],
+                       check=True, stdout=subprocess.DEVNULL)
+    server = Server(binary, folder)
+    sock = open_client(server.port)
+    record = session_record(sock, "DEMO-BAYI0")
+    session = b"\x40" + len(record).to_bytes(4, "big") + record
+    dravik = prepare(sock, "Dravik")
+    genuine = prepare(sock, "OrvexdeAra")
+    cases = [("normal stock search \"BALATA PASSAT\" (Dravik)", dravik,
+              text_field("BALATA PASSAT") + session + b"\xC0"),
+             ("\"OY\" (Dravik)", dravik, text_field("OY") + session + b"\xC0"),
+             ("\"1\" (OrvexdeAra)", genuine, text_field("1") + b"\xC0"),
+             ("\"BALATA\" (OrvexdeAra)", genuine, text_field("BALATA") + b"\xC0")]
+    lines = []
+    normal = None
+    for name, handle, row in cases:
+        # The first call reads the stock list into memory.
+        execute(sock, handle, row)
+        read_answer(sock, handle)
+        calls = 0
+        answer = None
+        cpu = server_cpu_seconds(server.process.pid)
+        start = time.time()
+        while time.time() - start < seconds:
+            execute(sock, handle, row)
+            answer = read_answer(sock, handle)
+            calls += 1
+        per_call = (server_cpu_seconds(server.process.pid) - cpu) / calls * 1000
+        normal = normal or per_call
+        shown = f"{answer} batches" if isinstance(answer, int) else answer[:90].decode(errors="replace")
+        lines.append(f"{name}: {per_call:.2f} ms server CPU a call ({per_call / normal:.1f} x normal), "
+                     f"{calls} calls, {shown}")
+    server.stop()
+    return f"searches over {stock:,} items: " + "; ".join(lines)
+
+
 ATTACKS = {"flat": attack_flat, "stream": attack_stream, "commands": attack_commands,
-           "prepares": attack_prepares, "flood": attack_flood, "drip": attack_drip, "mail": attack_mail}
+           "prepares": attack_prepares, "flood": attack_flood, "drip": attack_drip, "mail": attack_mail,
+           "search": attack_search}
 
 
 def main():
