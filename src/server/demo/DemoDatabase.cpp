@@ -27,6 +27,7 @@ DemoSummary createDemoDatabase(const QString &path, const DemoOptions &options)
         createSchema(db);
         demo::DemoWriter writer(db, options);
         summary = writer.write();
+        keepBasketLineNumbersUnique(db);
     }
     if (!options.registerIdentity.isEmpty())
         bindIdentity(

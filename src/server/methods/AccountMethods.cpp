@@ -21,14 +21,20 @@ RecordSet ServerMethods::FaturaGetir(qint32 carino, qint32 idnosu)
 
 RecordSet ServerMethods::FaturaAltGetir(qint32 idnosu)
 {
-    requireConnectionDocument(OwnedDocument::Invoice, idnosu);
-    return db().account().invoiceTotals(idnosu);
+    const AccountScope scope = connectionDocumentScope();
+    RecordSet totals = db().account().invoiceTotals(idnosu, scope);
+    if (totals.rowCount() == 0)
+        refuseForeignDocument(db(), scope, OwnedDocument::Invoice, idnosu);
+    return totals;
 }
 
 RecordSet ServerMethods::Tahsilat(qint32 idnosu)
 {
-    requireConnectionDocument(OwnedDocument::Collection, idnosu);
-    return db().account().collection(idnosu);
+    const AccountScope scope = connectionDocumentScope();
+    RecordSet lines = db().account().collection(idnosu, scope);
+    if (lines.rowCount() == 0)
+        refuseForeignDocument(db(), scope, OwnedDocument::Collection, idnosu);
+    return lines;
 }
 
 RecordSet ServerMethods::BakiyelerVer(qint32 carino)

@@ -78,8 +78,11 @@ RecordSet ServerMethods::KargolarVer(qint32 gn)
 
 void ServerMethods::SepetSecimGuncelle(qint32 sirano, qint32 secim)
 {
-    requireConnectionDocument(OwnedDocument::BasketLine, sirano);
-    db().basket().setBasketSelection(sirano, secim);
+    const AccountScope scope = connectionDocumentScope();
+    if (db().basket().setBasketSelection(sirano, secim, scope))
+        return;
+    refuseForeignDocument(db(), scope, OwnedDocument::BasketLine, sirano);
+    throw StorageError(u"Sepet satırı bulunamadı: %1"_s.arg(sirano));
 }
 
 std::unique_ptr<TMobilSepetler> ServerMethods::SepetMobilVer(qint32 carino)

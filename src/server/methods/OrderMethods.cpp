@@ -35,10 +35,12 @@ std::unique_ptr<TSiparisDipAyrinti> ServerMethods::SiparisAytintisiDip(qint32 ca
 {
     // The client sends 0 for the account: the order's own account decides.
     Q_UNUSED(carino);
-    requireConnectionDocument(OwnedDocument::Order, siranosu);
-    const auto footer = db().orders().orderFooter(siranosu);
-    if (!footer)
+    const AccountScope scope = connectionDocumentScope();
+    const auto footer = db().orders().orderFooter(siranosu, scope);
+    if (!footer) {
+        refuseForeignDocument(db(), scope, OwnedDocument::Order, siranosu);
         return nullptr;
+    }
     auto f = std::make_unique<TSiparisDipAyrinti>();
     f->setSizinMesaj(footer->sizinMesaj);
     f->setDurumu(footer->durumu);
@@ -59,9 +61,11 @@ RecordSet ServerMethods::TumSiparislerVer(qint32 carino, qint32 stokno)
 
 qint32 ServerMethods::MobilSiparisKaydet(qint32 idnosu)
 {
-    requireConnectionDocument(OwnedDocument::Order, idnosu);
-    const auto footer = db().orders().orderFooter(idnosu);
-    return footer ? 1 : 0;
+    const AccountScope scope = connectionDocumentScope();
+    if (db().orders().orderFooter(idnosu, scope))
+        return 1;
+    refuseForeignDocument(db(), scope, OwnedDocument::Order, idnosu);
+    return 0;
 }
 
 RecordSet ServerMethods::OncekiSiparisler(qint32 carino)

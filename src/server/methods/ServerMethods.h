@@ -153,10 +153,7 @@ private:
     void requireConnectionAccount(int carino) { requireAccountAccess(m_access, carino); }
     // Counts a mail or request form of the calling address (MessageMethods.cpp).
     void chargeMail(const QStringList &fields);
-    void requireConnectionDocument(OwnedDocument kind, int number)
-    {
-        requireDocumentAccess(db(), m_access, kind, number);
-    }
+    AccountScope connectionDocumentScope() { return documentScope(m_access); }
 
     StoragePool::Lease m_storage;
     ConnectionAccess *m_access;

@@ -70,13 +70,20 @@ void requireAccountAccess(const ConnectionAccess *access, int carino)
         throw StorageError(u"Bu cari hesap üzerinde işlem yetkiniz yok"_s);
 }
 
-void requireDocumentAccess(Storage &storage, const ConnectionAccess *access, OwnedDocument kind, int number)
+AccountScope documentScope(const ConnectionAccess *access)
 {
     const std::optional<Caller> caller = connectionCaller(access);
     if (!caller || caller->staff)
+        return std::nullopt;
+    return caller->user.carino;
+}
+
+void refuseForeignDocument(Storage &storage, AccountScope scope, OwnedDocument kind, int number)
+{
+    if (!scope)
         return;
     const std::optional<int> owner = storage.account().documentOwner(kind, number);
-    if (owner && *owner != caller->user.carino)
+    if (owner && *owner != *scope)
         throw StorageError(u"Bu cari hesap üzerinde işlem yetkiniz yok"_s);
 }
 

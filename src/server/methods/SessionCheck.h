@@ -38,9 +38,12 @@ Caller requireSessionAccount(Storage &storage, const TSonucBilgisi *session);
 // any); one that sent no credentials reads any only when `access` allows legacy clients. Null
 // `access`: no legacy clients.
 void requireAccountAccess(const ConnectionAccess *access, int carino);
-// The same for a document addressed by number: its account decides (nothing to read when there
-// is no such document).
-void requireDocumentAccess(Storage &storage, const ConnectionAccess *access, OwnedDocument kind, int number);
+// The same for a document addressed by number: the account whose documents the connection may
+// reach, for the store to apply in the statement that reads or writes (nothing: any account).
+AccountScope documentScope(const ConnectionAccess *access);
+// After an action within `scope` found nothing: refuses when `number` is another account's
+// document, so that a dealer learns nothing but that it is not theirs.
+void refuseForeignDocument(Storage &storage, AccountScope scope, OwnedDocument kind, int number);
 // Staff-only methods the client calls without a real session record: the connection's user must be
 // staff (a legacy client: anyone).
 void requireStaffConnection(const ConnectionAccess *access);

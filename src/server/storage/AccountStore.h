@@ -23,8 +23,9 @@ public:
     virtual RecordSet statement(int carino, std::optional<QDate> from = {}, std::optional<QDate> to = {}) = 0;
     virtual RecordSet statementHeader(int carino, QDate before) = 0;
     virtual RecordSet invoiceLines(int carino, int idno) = 0;
-    virtual RecordSet invoiceTotals(int idno) = 0;
-    virtual RecordSet collection(int idno) = 0;
+    // Empty when there is no such document within `scope`.
+    virtual RecordSet invoiceTotals(int idno, AccountScope scope) = 0;
+    virtual RecordSet collection(int idno, AccountScope scope) = 0;
     // Order lines with an open balance (OrderLines shape).
     virtual RecordSet balances(int carino) = 0;
     virtual void cancelBalance(const BalanceChange &change) = 0;

@@ -18,7 +18,8 @@ public:
     virtual void deleteBasketLine(int carino, int sirano) = 0;
     // Returns how many lines went.
     virtual int clearBasket(int carino) = 0;
-    virtual void setBasketSelection(int sirano, int selected) = 0;
+    // False when there is no such line within `scope`.
+    virtual bool setBasketSelection(int sirano, int selected, AccountScope scope) = 0;
     virtual RecordSet deliveryKinds() = 0;
     virtual RecordSet cargoKinds() = 0;
     virtual RecordSet cargoCompanies(int kind) = 0;

@@ -20,7 +20,8 @@ public:
     // The account's orders, newest first (Orders shape).
     virtual RecordSet list(int carino) = 0;
     virtual RecordSet orderLines(int carino, int idno) = 0;
-    virtual std::optional<OrderFooter> orderFooter(int idno) = 0;
+    // Nothing when there is no such order within `scope`.
+    virtual std::optional<OrderFooter> orderFooter(int idno, AccountScope scope) = 0;
     // The account's order lines, of one stock item or of all (stokno 0).
     virtual RecordSet orderMovements(int carino, int stokno) = 0;
     // carino 0: every account.

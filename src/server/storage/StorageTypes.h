@@ -28,6 +28,11 @@ QString orderStateText(int state);
 // Documents a client addresses by number alone; each belongs to one account.
 enum class OwnedDocument { Invoice, Collection, Order, BasketLine };
 
+// The account whose documents a caller may address by number; nothing: any account (staff).
+// Stores apply it in the statement that reads or writes the document, so that a document created
+// between a check and the action is never reached through another account.
+using AccountScope = std::optional<int>;
+
 // A login: the user bound to a computer identity, with the account it belongs to.
 struct UserAccount
 {

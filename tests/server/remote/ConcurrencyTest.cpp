@@ -1,5 +1,7 @@
 #include "ServerHarness.h"
 
+#include "core/wire/WireError.h"
+
 #include <gtest/gtest.h>
 
 #include <QTcpSocket>
@@ -225,4 +227,67 @@ TEST(ServerConcurrency, AClientThatVanishesMidCallLeavesTheDatabaseConsistent)
     EXPECT_EQ(orphans.int32(0), 0) << "an order without lines";
     EXPECT_EQ(orphans.int32(1), 0) << "a line both ordered and still in the basket";
     orphans.reset();
+}
+
+// A dealer guesses the numbers of the orders and basket lines another account is about to
+// create and reads their footers and deselects them as fast as it can. The account is part of
+// the statement that reads or writes, so however the calls interleave nothing of the other
+// account is read or changed.
+TEST(ServerConcurrency, GuessedNumbersOfAnotherAccountsNewDocumentsReachNothing)
+{
+    constexpr int kOther = 4; // BAYI3
+    constexpr int kOrders = 40;
+    constexpr int kGuesses = 2 * kOrders + 8;
+    ServerHarness server;
+    const TSonucBilgisi other = server.session(u"DEMO-BAYI3"_s);
+    const auto scalar = [&](const char *sql) {
+        server::SqliteStatement &s = server.storage().database().prepare(sql);
+        const int value = s.step() ? s.int32(0) : -1;
+        s.reset();
+        return value;
+    };
+    const int nextOrder = scalar("SELECT max(idno) + 1 FROM siparis");
+    const int nextLine = scalar("SELECT seq + 1 FROM sqlite_sequence WHERE name = 'sepet'");
+    ASSERT_GT(nextLine, 0);
+
+    std::atomic<bool> done { false };
+    std::atomic<int> footersRead { 0 }, attempts { 0 };
+    std::thread dealer([&] {
+        auto connection = server.connect(u"BAYI0"_s);
+        TServerMethods1Client proxy(*connection);
+        while (!done) {
+            for (int k = 0; k < kGuesses && !done; ++k) {
+                try {
+                    footersRead += proxy.SiparisAytintisiDip(0, nextOrder + k / 2) != nullptr;
+                } catch (const RemoteError &) {
+                }
+                try {
+                    proxy.SepetSecimGuncelle(nextLine + k, 0);
+                } catch (const RemoteError &) {
+                }
+                ++attempts;
+            }
+        }
+    });
+    auto connection = server.connect(u"BAYI3"_s);
+    TServerMethods1Client proxy(*connection);
+    proxy.SepetHepsiniSil(copyOf(other));
+    for (int i = 0; i < kOrders; ++i) {
+        proxy.SepetEkle(copyOf(other), kOther, 100 + 2 * i, {}, {}, 1, 18, 0, 0, 4, 0);
+        proxy.SepetEkle(copyOf(other), kOther, 101 + 2 * i, {}, {}, 1, 18, 0, 0, 4, 0);
+        proxy.SiparisKaydet(copyOf(other), kOther, 2, 1, {}, 4, 1);
+    }
+    done = true;
+    dealer.join();
+
+    EXPECT_GT(attempts.load(), 0);
+    EXPECT_EQ(footersRead.load(), 0) << "footers of the other account's orders read";
+    EXPECT_EQ(scalar("SELECT count(*) FROM sepet WHERE carino = 4 AND sec = 0"), 0)
+        << "the other account's new lines deselected";
+    server::SqliteStatement &lines = server.storage().database().prepare(
+        "SELECT count(*) FROM siparis_satir WHERE carino = 4 AND idno >= ?1");
+    lines.bind(1, nextOrder);
+    EXPECT_EQ(lines.step() ? lines.int32(0) : -1, 2 * kOrders)
+        << "every line of the other account went into its order";
+    lines.reset();
 }

@@ -3,6 +3,7 @@
 #include "core/data/NumberFormat.h"
 #include "core/remote/ResultShapes.h"
 #include "server/storage/Pricing.h"
+#include "server/storage/sqlite/Schema.h"
 #include "server/storage/sqlite/SqliteStorage.h"
 
 #include <gtest/gtest.h>
@@ -118,9 +119,10 @@ TEST_F(ServerStorage, EveryTableResultHasItsShapeAndTheDemoFillsIt)
             ResultShape::StatementHeader, 1 },
         { "invoice lines", storage.account().invoiceLines(kDealer, firstInvoice(kDealer)),
             ResultShape::InvoiceLines, 2 },
-        { "invoice totals", storage.account().invoiceTotals(firstInvoice(kDealer)),
+        { "invoice totals", storage.account().invoiceTotals(firstInvoice(kDealer), kDealer),
             ResultShape::InvoiceTotals, 1 },
-        { "collection", storage.account().collection(firstCollection(kDealer)), ResultShape::Collection, 1 },
+        { "collection", storage.account().collection(firstCollection(kDealer), kDealer),
+            ResultShape::Collection, 1 },
         { "balances", storage.account().balances(kDealer), ResultShape::OrderLines, 5 },
         { "accounts", storage.staff().searchAccounts(QString()), ResultShape::Accounts, 31 },
         { "accounts with basket", storage.staff().accountsInState(1), ResultShape::Accounts, 3 },
@@ -269,6 +271,87 @@ TEST_F(ServerStorage, BasketAddChangeAndDeleteChangeTheStoredBasket)
     EXPECT_EQ(storage.basket().lines(kDealer).rowCount(), 0);
 }
 
+// Documents addressed by number are read and changed only within the caller's account, in the
+// same statement: another account's document looks like none.
+TEST_F(ServerStorage, DocumentsByNumberStayWithinTheirAccount)
+{
+    const int invoice = firstInvoice(kOtherDealer), collection = firstCollection(kOtherDealer);
+    const int order = integer(storage.orders().list(kOtherDealer), 0, u"IDNO");
+    const int line = integer(storage.basket().lines(kOtherDealer), 0, u"SIRANO");
+    const struct
+    {
+        const char *scope;
+        AccountScope account;
+        bool found;
+    } cases[] = { { "own account", kOtherDealer, true }, { "any account", std::nullopt, true },
+        { "another account", kDealer, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scope);
+        EXPECT_EQ(storage.account().invoiceTotals(invoice, c.account).rowCount(), c.found ? 1 : 0);
+        EXPECT_EQ(storage.account().collection(collection, c.account).rowCount() > 0, c.found);
+        EXPECT_EQ(storage.orders().orderFooter(order, c.account).has_value(), c.found);
+        EXPECT_EQ(storage.basket().setBasketSelection(line, 0, c.account), c.found);
+        EXPECT_EQ(integer(storage.basket().lines(kOtherDealer), 0, u"SEC"), c.found ? 0 : 1);
+        storage.basket().setBasketSelection(line, 1, std::nullopt);
+    }
+}
+
+// Order lines keep the number of the basket line they came from: a number once handed out never
+// comes back, neither after the newest line went into an order nor in a database created before
+// the numbers were kept apart.
+TEST_F(ServerStorage, BasketLineNumbersAreNeverHandedOutTwice)
+{
+    const auto basketLines = [&] {
+        SqliteStatement &s = storage.database().prepare(
+            "SELECT group_concat(sirano || ':' || stokno || ':' || miktar || ':' || sec, ',') "
+            "FROM (SELECT * FROM sepet ORDER BY sirano)");
+        const QString all = s.step() ? s.text(0) : QString();
+        s.reset();
+        return all;
+    };
+    // The newest line goes into an order: only the order line still holds its number.
+    const auto orderNewestLine = [&](int stokno) {
+        const int line = storage.basket().addToBasket({ kDealer, stokno, 1, false, 0, 0, 3, u"BAYI0"_s });
+        storage.database()
+            .prepare("UPDATE sepet SET sec = (sirano = ?1) WHERE carino = ?2")
+            .bindAll(line, kDealer)
+            .run();
+        EXPECT_TRUE(storage.orders().saveOrder({ kDealer, 2, 1, 1, QString(), 3, u"BAYI0"_s }));
+        return line;
+    };
+
+    const qint64 highestEver = scalar("SELECT max((SELECT max(sirano) FROM sepet), "
+                                      "(SELECT max(sepetsirano) FROM siparis_satir))");
+    const int first = orderNewestLine(42);
+    EXPECT_GT(first, highestEver) << "after every number an order line refers to";
+    const int second = storage.basket().addToBasket({ kDealer, 43, 1, false, 0, 0, 3, u"BAYI0"_s });
+    EXPECT_GT(second, first) << "the ordered line's number is not reused";
+
+    // A database whose basket was created without AUTOINCREMENT, as earlier servers made it,
+    // whose newest line went into an order.
+    const int ordered = orderNewestLine(44);
+    storage.database().exec(
+        "CREATE TABLE sepet_eski AS SELECT * FROM sepet; DROP TABLE sepet; "
+        "CREATE TABLE sepet (sirano INTEGER PRIMARY KEY, carino INTEGER NOT NULL, stokno INTEGER NOT NULL, "
+        "barkod TEXT NOT NULL, stokadi TEXT NOT NULL, miktar REAL NOT NULL, kdv REAL NOT NULL, "
+        "birimfiyat REAL NOT NULL, ilkfiyat REAL NOT NULL, indirimorani1 REAL NOT NULL DEFAULT 0, "
+        "indirimorani2 REAL NOT NULL DEFAULT 0, indirimorani3 REAL NOT NULL DEFAULT 0, tutar REAL NOT NULL, "
+        "indirimtutar REAL NOT NULL, nettutar REAL NOT NULL, netbirimfiyat REAL NOT NULL, "
+        "vergitutari REAL NOT NULL, kdvlitutar REAL NOT NULL, sec INTEGER NOT NULL DEFAULT 1, "
+        "tarih TEXT NOT NULL, saat TEXT NOT NULL, verenidno INTEGER NOT NULL, veren TEXT NOT NULL, "
+        "kampanyali INTEGER NOT NULL DEFAULT 0, kur TEXT NOT NULL DEFAULT 'TL', kurtl REAL NOT NULL DEFAULT "
+        "1, "
+        "UNIQUE (carino, stokno)); INSERT INTO sepet SELECT * FROM sepet_eski; DROP TABLE sepet_eski; "
+        "DELETE FROM sqlite_sequence WHERE name = 'sepet'");
+    const QString before = basketLines();
+    keepBasketLineNumbersUnique(storage.database());
+    keepBasketLineNumbersUnique(storage.database()); // a second start changes nothing
+    EXPECT_EQ(
+        scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sepet' AND sql LIKE '%AUTOINCREMENT%'"), 1);
+    EXPECT_EQ(basketLines(), before) << "every line kept as it was";
+    EXPECT_GT(storage.basket().addToBasket({ kDealer, 45, 1, false, 0, 0, 3, u"BAYI0"_s }), ordered);
+}
+
 TEST_F(ServerStorage, BadBasketInputIsRefusedAndStoresNothing)
 {
     const int line = integer(storage.basket().lines(kOtherDealer), 0, u"SIRANO");
@@ -315,7 +398,7 @@ TEST_F(ServerStorage, BadBasketInputIsRefusedAndStoresNothing)
             [&] {
                 storage.basket().changeBasketLine({ kOtherDealer, line, 0, false, 0, 0 });
             } },
-        { "selection mark 2", [&] { storage.basket().setBasketSelection(line, 2); } },
+        { "selection mark 2", [&] { storage.basket().setBasketSelection(line, 2, {}); } },
     };
     for (const auto &c : cases) {
         EXPECT_THROW(c.call(), StorageError) << c.what;
@@ -342,7 +425,7 @@ TEST_F(ServerStorage, SavingAnOrderMovesOnlyTheSelectedLines)
     EXPECT_EQ(orders.rowCount(), ordersBefore + 1);
     EXPECT_EQ(integer(orders, 0, u"IDNO"), *idno);
     EXPECT_EQ(text(orders, 0, u"DURUM"), u"Alındı"_s);
-    const auto footer = storage.orders().orderFooter(*idno);
+    const auto footer = storage.orders().orderFooter(*idno, kDealer);
     ASSERT_TRUE(footer);
     EXPECT_EQ(footer->sizinMesaj, u"Acil"_s);
     EXPECT_EQ(footer->durumu, u"Alındı"_s);
@@ -410,11 +493,11 @@ TEST_F(ServerStorage, StatementCarriesTheRunningBalanceAndSide)
     EXPECT_EQ(storage.account().accountBalanceText(kDealer), QString::number(round2(balance), 'f', 2));
     EXPECT_EQ(storage.account().accountBalanceText(9999), QString());
     const int invoice = firstInvoice(kDealer);
-    const RecordSet totals = storage.account().invoiceTotals(invoice);
+    const RecordSet totals = storage.account().invoiceTotals(invoice, {});
     ASSERT_EQ(totals.rowCount(), 1);
     EXPECT_NEAR(
         real(totals, 0, u"KDVDAHIL"), real(totals, 0, u"MATRAH") + real(totals, 0, u"KDVTUTAR"), 1e-6);
-    EXPECT_EQ(storage.account().invoiceTotals(123456).rowCount(), 0);
+    EXPECT_EQ(storage.account().invoiceTotals(123456, {}).rowCount(), 0);
     EXPECT_EQ(storage.account().invoiceLines(kOtherDealer, invoice).rowCount(), 0)
         << "another account's invoice";
 }

@@ -3,7 +3,10 @@
 #include "server/storage/StorageTypes.h"
 #include "server/storage/sqlite/SqliteDatabase.h"
 
+#include <string>
+
 using namespace Qt::StringLiterals;
+using namespace std::string_literals;
 
 namespace morvex::server {
 
@@ -62,17 +65,6 @@ CREATE TABLE kargoturu (id INTEGER PRIMARY KEY, adi TEXT NOT NULL);
 CREATE TABLE kargofirma (
   sirano INTEGER PRIMARY KEY, turid INTEGER NOT NULL REFERENCES kargoturu, adi TEXT NOT NULL,
   uyari TEXT NOT NULL DEFAULT '');
-CREATE TABLE sepet (
-  sirano INTEGER PRIMARY KEY, carino INTEGER NOT NULL REFERENCES cari, stokno INTEGER NOT NULL REFERENCES stok,
-  barkod TEXT NOT NULL, stokadi TEXT NOT NULL, miktar REAL NOT NULL CHECK (miktar > 0), kdv REAL NOT NULL,
-  birimfiyat REAL NOT NULL CHECK (birimfiyat >= 0), ilkfiyat REAL NOT NULL,
-  indirimorani1 REAL NOT NULL DEFAULT 0 CHECK (indirimorani1 BETWEEN 0 AND 100),
-  indirimorani2 REAL NOT NULL DEFAULT 0, indirimorani3 REAL NOT NULL DEFAULT 0,
-  tutar REAL NOT NULL, indirimtutar REAL NOT NULL, nettutar REAL NOT NULL, netbirimfiyat REAL NOT NULL,
-  vergitutari REAL NOT NULL, kdvlitutar REAL NOT NULL, sec INTEGER NOT NULL DEFAULT 1,
-  tarih TEXT NOT NULL, saat TEXT NOT NULL, verenidno INTEGER NOT NULL, veren TEXT NOT NULL,
-  kampanyali INTEGER NOT NULL DEFAULT 0, kur TEXT NOT NULL DEFAULT 'TL', kurtl REAL NOT NULL DEFAULT 1,
-  UNIQUE (carino, stokno));
 CREATE TABLE siparis (
   idno INTEGER PRIMARY KEY, carino INTEGER NOT NULL REFERENCES cari, tarih TEXT NOT NULL, saat TEXT NOT NULL,
   durum INTEGER NOT NULL CHECK (durum BETWEEN 1 AND 6), teslimid INTEGER REFERENCES teslim,
@@ -129,12 +121,31 @@ CREATE TABLE mail_kutusu (
 CREATE TABLE olay (sirano INTEGER PRIMARY KEY, zaman TEXT NOT NULL, kullanici INTEGER NOT NULL, olay TEXT NOT NULL);
 )SQL";
 
+// The basket, created under `name`. Order lines keep the number of the basket line they came from
+// (siparis_satir.sepetsirano), so a line number is never handed out twice: AUTOINCREMENT.
+std::string basketTable(const char *name)
+{
+    return "CREATE TABLE "s + name + R"SQL( (
+  sirano INTEGER PRIMARY KEY AUTOINCREMENT, carino INTEGER NOT NULL REFERENCES cari,
+  stokno INTEGER NOT NULL REFERENCES stok,
+  barkod TEXT NOT NULL, stokadi TEXT NOT NULL, miktar REAL NOT NULL CHECK (miktar > 0), kdv REAL NOT NULL,
+  birimfiyat REAL NOT NULL CHECK (birimfiyat >= 0), ilkfiyat REAL NOT NULL,
+  indirimorani1 REAL NOT NULL DEFAULT 0 CHECK (indirimorani1 BETWEEN 0 AND 100),
+  indirimorani2 REAL NOT NULL DEFAULT 0, indirimorani3 REAL NOT NULL DEFAULT 0,
+  tutar REAL NOT NULL, indirimtutar REAL NOT NULL, nettutar REAL NOT NULL, netbirimfiyat REAL NOT NULL,
+  vergitutari REAL NOT NULL, kdvlitutar REAL NOT NULL, sec INTEGER NOT NULL DEFAULT 1,
+  tarih TEXT NOT NULL, saat TEXT NOT NULL, verenidno INTEGER NOT NULL, veren TEXT NOT NULL,
+  kampanyali INTEGER NOT NULL DEFAULT 0, kur TEXT NOT NULL DEFAULT 'TL', kurtl REAL NOT NULL DEFAULT 1,
+  UNIQUE (carino, stokno)))SQL";
+}
+
 } // namespace
 
 void createSchema(SqliteDatabase &db)
 {
     SqliteTransaction transaction(db);
     db.exec(kSchema);
+    db.exec(basketTable("sepet").c_str());
     db.exec("PRAGMA user_version = 1");
     transaction.commit();
 }
@@ -149,6 +160,29 @@ void checkSchema(SqliteDatabase &db)
             u"Veritabanı bu sunucunun değil (şema sürümü %1, beklenen %2); --init-demo ile oluşturun"_s
                 .arg(found)
                 .arg(kSchemaVersion));
+}
+
+void keepBasketLineNumbersUnique(SqliteDatabase &db)
+{
+    SqliteTransaction transaction(db);
+    SqliteStatement &definition
+        = db.prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'sepet'");
+    const bool autoincrement
+        = definition.step() && definition.text(0).contains(u"AUTOINCREMENT"_s, Qt::CaseInsensitive);
+    definition.reset();
+    if (!autoincrement) {
+        // SQLite cannot add AUTOINCREMENT to a table: copy the lines into a new one (nothing refers
+        // to the basket's rows by key, so the old table can go).
+        db.exec(basketTable("sepet_yeni").c_str());
+        db.exec("INSERT INTO sepet_yeni SELECT * FROM sepet; DROP TABLE sepet; "
+                "ALTER TABLE sepet_yeni RENAME TO sepet");
+    }
+    // The next line number comes after every number a basket line or an order line has held.
+    db.exec("INSERT INTO sqlite_sequence (name, seq) SELECT 'sepet', 0 "
+            "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'sepet'); "
+            "UPDATE sqlite_sequence SET seq = max(seq, (SELECT COALESCE(max(sirano), 0) FROM sepet), "
+            "(SELECT COALESCE(max(sepetsirano), 0) FROM siparis_satir)) WHERE name = 'sepet'");
+    transaction.commit();
 }
 
 void installStockVersion(SqliteDatabase &db)

@@ -12,6 +12,9 @@ inline constexpr int kSchemaVersion = 1;
 void createSchema(SqliteDatabase &db);
 // Raises StorageError unless the database has this server's schema.
 void checkSchema(SqliteDatabase &db);
+// Makes the basket's line numbers AUTOINCREMENT where a database was created without it, and
+// starts them after every number an order line refers to, so that no number is handed out twice.
+void keepBasketLineNumbersUnique(SqliteDatabase &db);
 // Adds the stock table's change counter and log (or brings older ones up to date): triggers
 // raise stok_surum.surum for every stock row inserted, changed or deleted, whoever writes the
 // file, and log the row in stok_degisiklik, so that a copy of the stock list kept in memory

@@ -132,7 +132,7 @@ RecordSet SqliteAccountStore::invoiceLines(int carino, int idno)
     return set;
 }
 
-RecordSet SqliteAccountStore::invoiceTotals(int idno)
+RecordSet SqliteAccountStore::invoiceTotals(int idno, AccountScope scope)
 {
     RecordSet set = emptyResult(ResultShape::InvoiceTotals);
     SqliteStatement &s = m_db.prepare(
@@ -144,21 +144,26 @@ RecordSet SqliteAccountStore::invoiceTotals(int idno)
         "round(fs.miktar * fs.birimfiyat, 2) AS tutar, round(round(fs.miktar * fs.birimfiyat, 2) * "
         "(1 - (1 - fs.indirim1 / 100.0) * (1 - fs.indirim2 / 100.0)), 2) AS indirimtutar FROM fatura_satir "
         "fs "
-        "WHERE fs.idno = ?1)) HAVING EXISTS (SELECT 1 FROM fatura WHERE idno = ?1)");
-    s.bind(1, idno);
+        "WHERE fs.idno = ?1)) HAVING EXISTS (SELECT 1 FROM fatura WHERE idno = ?1 AND (?2 IS NULL OR carino "
+        "= "
+        "?2))");
+    s.bindAll(idno, scope);
     s.fillInto(set, ResultShape::InvoiceTotals);
     return set;
 }
 
-RecordSet SqliteAccountStore::collection(int idno)
+RecordSet SqliteAccountStore::collection(int idno, AccountScope scope)
 {
-    return queryRows(m_db,
+    RecordSet set = emptyResult(ResultShape::Collection);
+    SqliteStatement &s = m_db.prepare(
         "SELECT tarih AS \"Tarih\", turu AS \"Türü\", cins AS \"Cins\", evrakno AS \"EvrakNo\", vade AS "
         "\"Vade\", "
         "tutar AS \"Tutar\", kur AS \"Kur\", kurtl AS \"KurTL\", aciklama AS \"Açıklama\", "
         "doviztutar AS \"Döviz Tutar\", ref AS \"Ref\", saat AS \"Saat\" FROM tahsilat WHERE idno = ?1 "
-        "ORDER BY sirano",
-        ResultShape::Collection, idno);
+        "AND (?2 IS NULL OR carino = ?2) ORDER BY sirano");
+    s.bindAll(idno, scope);
+    s.fillInto(set, ResultShape::Collection);
+    return set;
 }
 
 RecordSet SqliteAccountStore::balances(int carino)

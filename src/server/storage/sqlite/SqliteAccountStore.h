@@ -16,8 +16,8 @@ public:
     RecordSet statement(int carino, std::optional<QDate> from = {}, std::optional<QDate> to = {}) override;
     RecordSet statementHeader(int carino, QDate before) override;
     RecordSet invoiceLines(int carino, int idno) override;
-    RecordSet invoiceTotals(int idno) override;
-    RecordSet collection(int idno) override;
+    RecordSet invoiceTotals(int idno, AccountScope scope) override;
+    RecordSet collection(int idno, AccountScope scope) override;
     RecordSet balances(int carino) override;
     void cancelBalance(const BalanceChange &change) override;
     void changeBalance(const BalanceChange &change) override;

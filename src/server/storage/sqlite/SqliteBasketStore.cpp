@@ -161,15 +161,17 @@ int SqliteBasketStore::clearBasket(int carino)
     return removed;
 }
 
-void SqliteBasketStore::setBasketSelection(int sirano, int selected)
+bool SqliteBasketStore::setBasketSelection(int sirano, int selected, AccountScope scope)
 {
     if (selected != 0 && selected != 1)
         throw StorageError(u"Seçim 0 ya da 1 olmalıdır"_s);
     SqliteTransaction t(m_db);
-    m_db.prepare("UPDATE sepet SET sec = ?2 WHERE sirano = ?1").bindAll(sirano, selected).run();
-    if (m_db.changes() != 1)
-        throw StorageError(u"Sepet satırı bulunamadı: %1"_s.arg(sirano));
+    m_db.prepare("UPDATE sepet SET sec = ?2 WHERE sirano = ?1 AND (?3 IS NULL OR carino = ?3)")
+        .bindAll(sirano, selected, scope)
+        .run();
+    const bool found = m_db.changes() == 1;
     t.commit();
+    return found;
 }
 
 RecordSet SqliteBasketStore::deliveryKinds()

@@ -15,7 +15,7 @@ public:
     void changeBasketLine(const BasketChange &change) override;
     void deleteBasketLine(int carino, int sirano) override;
     int clearBasket(int carino) override;
-    void setBasketSelection(int sirano, int selected) override;
+    bool setBasketSelection(int sirano, int selected, AccountScope scope) override;
     RecordSet deliveryKinds() override;
     RecordSet cargoKinds() override;
     RecordSet cargoCompanies(int kind) override;

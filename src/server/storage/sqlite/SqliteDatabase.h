@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,11 @@ public:
     SqliteStatement &bind(int index, double value);
     SqliteStatement &bind(int index, const QByteArray &value);
     SqliteStatement &bindNull(int index);
+    // NULL when empty.
+    SqliteStatement &bind(int index, std::optional<int> value)
+    {
+        return value ? bind(index, *value) : bindNull(index);
+    }
     // Binds every argument in order, starting at 1.
     template <class... Args> SqliteStatement &bindAll(const Args &...args)
     {

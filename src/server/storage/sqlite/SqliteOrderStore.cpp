@@ -108,15 +108,15 @@ RecordSet SqliteOrderStore::orderLines(int carino, int idno)
     return set;
 }
 
-std::optional<OrderFooter> SqliteOrderStore::orderFooter(int idno)
+std::optional<OrderFooter> SqliteOrderStore::orderFooter(int idno, AccountScope scope)
 {
     SqliteStatement &s = m_db.prepare(
         "SELECT o.verenin_notu, o.durum, o.veren, COALESCE(kf.adi, ''), o.alan_notu, COALESCE(t.adi, ''), "
         "COALESCE(kt.adi, ''), o.satici_notu FROM siparis o LEFT JOIN teslim t ON t.id = o.teslimid "
         "LEFT JOIN kargoturu kt ON kt.id = o.kargoturid LEFT JOIN kargofirma kf ON kf.sirano = "
         "o.kargofirmaid "
-        "WHERE o.idno = ?1");
-    s.bind(1, idno);
+        "WHERE o.idno = ?1 AND (?2 IS NULL OR o.carino = ?2)");
+    s.bindAll(idno, scope);
     if (!s.step()) {
         s.reset();
         return std::nullopt;

@@ -13,7 +13,7 @@ public:
     std::optional<int> saveOrder(const OrderRequest &order) override;
     RecordSet list(int carino) override;
     RecordSet orderLines(int carino, int idno) override;
-    std::optional<OrderFooter> orderFooter(int idno) override;
+    std::optional<OrderFooter> orderFooter(int idno, AccountScope scope) override;
     RecordSet orderMovements(int carino, int stokno) override;
     RecordSet ordersBetween(QDate from, QDate to, int carino) override;
     RecordSet bestSellers(QDate from, QDate to) override;

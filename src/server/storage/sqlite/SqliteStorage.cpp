@@ -25,6 +25,7 @@ SqliteStorageProvider::SqliteStorageProvider(QString path, int maxStockRows, boo
     , m_maxStockRows(maxStockRows)
 {
     SqliteStorage probe(m_path);
+    keepBasketLineNumbersUnique(probe.database());
     if (stockCache) {
         installStockVersion(probe.database());
         installGenuinePartsVersion(probe.database());
