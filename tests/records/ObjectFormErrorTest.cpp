@@ -145,11 +145,37 @@ TEST(ObjectFormErrors, TypedReadRefusesAnotherClass)
 {
     const QByteArray screens = toObjectForm(TAcilisEkranlar());
     EXPECT_NE(objectFromFormAs<TAcilisEkranlar>(screens), nullptr);
+    // The second form's body is wrong for its own class too: the type is refused before it is read.
+    for (const QByteArray &form : { screens, QByteArray(R"({"type":"mobilstokunit.TAcilisEkranlar","fields":{}})") }) {
+        try {
+            objectFromFormAs<TSonucBilgisi>(form);
+            FAIL() << "read";
+        } catch (const ObjectFormError &error) {
+            EXPECT_STREQ(error.what(),
+                "expected an object of type baglantiu.TSonucBilgisi, got mobilstokunit.TAcilisEkranlar");
+        }
+    }
+}
+
+// One picture and many references to it: each reference is read as a copy, so the form may
+// become at most twice its text (a 100 kB form of 2,000 references would otherwise hold 200 MB).
+TEST(ObjectFormErrors, ReferencesMayNotMultiplyTheForm)
+{
+    const auto formWith = [](int references) {
+        QByteArray items = R"({"type":"mobilstokunit.TAcilisEkran","id":2,"fields":{"FSiraNo":1,"FResim":")"
+            + QByteArray(100'000, 'A') + R"(","FBaslik":"","FArama":""}})";
+        for (int i = 0; i < references; ++i)
+            items += R"(,{"type":"mobilstokunit.TAcilisEkran","ref":2})";
+        return screensWith(items, ",\"FCount\":" + QByteArray::number(references + 1));
+    };
+    const auto read = objectFromFormAs<TAcilisEkranlar>(formWith(1));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Count(), 2) << "a reference is read as a copy";
     try {
-        objectFromFormAs<TSonucBilgisi>(screens);
+        objectFromForm(formWith(2000));
         FAIL() << "read";
     } catch (const ObjectFormError &error) {
-        EXPECT_STREQ(error.what(),
-            "expected an object of type baglantiu.TSonucBilgisi, got mobilstokunit.TAcilisEkranlar");
+        EXPECT_NE(std::string(error.what()).find("makes the object larger than"), std::string::npos)
+            << error.what();
     }
 }

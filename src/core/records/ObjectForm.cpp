@@ -67,11 +67,14 @@ std::unique_ptr<TransferObject> createTransferObject(QStringView qualifiedTypeNa
     return nullptr;
 }
 
-std::unique_ptr<TransferObject> objectFromForm(QByteArrayView json)
+namespace {
+
+QJsonObject parseObjectForm(QByteArrayView json, bool &isNull)
 {
     const QByteArray text = json.toByteArray().trimmed();
-    if (text == "null")
-        return nullptr;
+    isNull = text == "null";
+    if (isNull)
+        return {};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -80,7 +83,30 @@ std::unique_ptr<TransferObject> objectFromForm(QByteArrayView json)
     }
     if (!document.isObject())
         throw ObjectFormError("malformed object form: not a JSON object");
-    return ObjectFormReader().read(document.object());
+    return document.object();
+}
+
+// An object read from a form may hold its texts at most twice over (references to earlier
+// objects are copies), and a little room for small forms.
+ObjectFormReader boundedReader(QByteArrayView json)
+{
+    return ObjectFormReader(2 * qint64(json.size()) + 64 * 1024);
+}
+
+} // namespace
+
+std::unique_ptr<TransferObject> objectFromForm(QByteArrayView json)
+{
+    bool isNull = false;
+    const QJsonObject form = parseObjectForm(json, isNull);
+    return isNull ? nullptr : boundedReader(json).read(form);
+}
+
+std::unique_ptr<TransferObject> objectFromForm(QByteArrayView json, QLatin1String expectedType)
+{
+    bool isNull = false;
+    const QJsonObject form = parseObjectForm(json, isNull);
+    return isNull ? nullptr : boundedReader(json).read(form, expectedType);
 }
 
 } // namespace morvex

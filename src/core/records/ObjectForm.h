@@ -24,9 +24,12 @@ QByteArray toObjectForm(const TransferObject *object);
 
 // Reads an object form back into a new object of the class named by "type", made with that
 // class's defaults and then filled. The text "null" yields nullptr. Raises ObjectFormError on
-// malformed JSON, a missing or mistyped field, or a "type" with no class here ("Internal:
-// Cannot instantiate type <name>").
+// malformed JSON, a missing or mistyped field, a "type" with no class here ("Internal: Cannot
+// instantiate type <name>"), or a form whose references to earlier objects would make it more
+// than twice the size of its text.
 std::unique_ptr<TransferObject> objectFromForm(QByteArrayView json);
+// As objectFromForm, but the form must be of `expectedType`, checked before any field is read.
+std::unique_ptr<TransferObject> objectFromForm(QByteArrayView json, QLatin1String expectedType);
 
 // A new object with its defaults for a qualified type name, or nullptr for an unknown name.
 std::unique_ptr<TransferObject> createTransferObject(QStringView qualifiedTypeName);
@@ -34,7 +37,7 @@ std::unique_ptr<TransferObject> createTransferObject(QStringView qualifiedTypeNa
 // As objectFromForm, but the object must be a T; any other class raises ObjectFormError.
 template <class T> std::unique_ptr<T> objectFromFormAs(QByteArrayView json)
 {
-    std::unique_ptr<TransferObject> object = objectFromForm(json);
+    std::unique_ptr<TransferObject> object = objectFromForm(json, QLatin1String(T::TypeName));
     if (!object)
         return nullptr;
     if (auto *typed = dynamic_cast<T *>(object.get())) {

@@ -60,12 +60,33 @@ QString typeOf(const QJsonObject &form, const std::string &where)
 
 } // namespace
 
+// What reading a field costs against the materialised bound besides its text.
+constexpr qint64 kFieldUnits = 8;
+
+ObjectFormReader::ObjectFormReader(qint64 maxMaterialised)
+    : m_maxMaterialised(maxMaterialised)
+{
+}
+
+std::unique_ptr<TransferObject> ObjectFormReader::read(const QJsonObject &form, QLatin1String expectedType)
+{
+    const QString typeName = typeOf(form, "object form");
+    if (typeName != expectedType) {
+        if (!createTransferObject(typeName))
+            cannotInstantiate(typeName);
+        throw ObjectFormError(
+            "expected an object of type " + latin1(expectedType) + ", got " + typeName.toStdString());
+    }
+    return read(form);
+}
+
 std::unique_ptr<TransferObject> ObjectFormReader::read(const QJsonObject &form)
 {
     m_fields = {};
     m_className = {};
     m_formsById.clear();
     m_idsBeingRead.clear();
+    m_materialised = 0;
 
     const QString typeName = typeOf(form, "object form");
     std::unique_ptr<TransferObject> object = createTransferObject(typeName);
@@ -100,12 +121,20 @@ void ObjectFormReader::fill(const QJsonObject &form, TransferObject &object)
         m_idsBeingRead.remove(*id);
 }
 
-QJsonValue ObjectFormReader::field(const char *name) const
+QJsonValue ObjectFormReader::field(const char *name)
 {
     const auto it = m_fields.constFind(QLatin1String(name));
     if (it == m_fields.constEnd())
         fail(name, "is missing");
+    charge(name, kFieldUnits);
     return it.value();
+}
+
+void ObjectFormReader::charge(const char *name, qint64 units)
+{
+    m_materialised += units;
+    if (m_materialised > m_maxMaterialised)
+        fail(name, "makes the object larger than " + std::to_string(m_maxMaterialised) + " characters");
 }
 
 void ObjectFormReader::operator()(const char *name, QString &value)
@@ -114,6 +143,7 @@ void ObjectFormReader::operator()(const char *name, QString &value)
     if (!json.isString())
         fail(name, std::string("must be a string, found ") + kindOf(json));
     value = json.toString();
+    charge(name, value.size());
 }
 
 void ObjectFormReader::operator()(const char *name, qint32 &value)
@@ -146,7 +176,7 @@ void ObjectFormReader::operator()(const char *name, bool &value)
     value = json.toBool();
 }
 
-QJsonArray ObjectFormReader::arrayField(const char *name) const
+QJsonArray ObjectFormReader::arrayField(const char *name)
 {
     const QJsonValue json = field(name);
     if (!json.isArray())

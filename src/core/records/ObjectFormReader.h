@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,15 @@ class TransferObject;
 class ObjectFormReader
 {
 public:
+    // `maxMaterialised` bounds what the form may become: characters of its texts plus a few for
+    // every other field. A reference to an earlier object is read as a copy of it, so a small
+    // form of many references could otherwise grow into gigabytes.
+    explicit ObjectFormReader(qint64 maxMaterialised = std::numeric_limits<qint64>::max());
+
     std::unique_ptr<TransferObject> read(const QJsonObject &form);
+    // As read(), but a form of any class other than `expectedType` is refused before any of its
+    // fields is read.
+    std::unique_ptr<TransferObject> read(const QJsonObject &form, QLatin1String expectedType);
 
     void operator()(const char *name, QString &value);
     void operator()(const char *name, qint32 &value);
@@ -62,8 +71,9 @@ public:
 
 private:
     void fill(const QJsonObject &form, TransferObject &object);
-    QJsonValue field(const char *name) const;
-    QJsonArray arrayField(const char *name) const;
+    QJsonValue field(const char *name);
+    void charge(const char *name, qint64 units);
+    QJsonArray arrayField(const char *name);
     qsizetype listCount(qsizetype arraySize) const;
     void arrayElement(const char *name, qsizetype index, const QJsonValue &value, TransferObject &element);
     [[noreturn]] void fail(const char *name, const std::string &problem) const;
@@ -72,6 +82,8 @@ private:
     QLatin1String m_className;
     QHash<qint64, QJsonObject> m_formsById; // for {"type":...,"ref":id}
     QSet<qint64> m_idsBeingRead;
+    qint64 m_maxMaterialised;
+    qint64 m_materialised = 0;
 };
 
 } // namespace morvex
