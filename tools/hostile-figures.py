@@ -21,6 +21,14 @@ the server's peak resident memory (VmHWM) is read from /proc before and after. A
   search    the server's CPU time per call of crafted searches ("OY" through Dravik: more matches
             than the row cap, a word too short for the index; "1" through OrvexdeAra) against a
             normal stock search, each answer read to its last batch
+  pipeline  small requests pipelined for 8 s on one and on four connections, replies never read
+  refs      a 1 MiB request: one object with a 1 MB picture and 2,000 references to it, sent to
+            DSServerModuleCreate (any object) and BalonGetir (a session record), no login
+  held      64 connections from 64 addresses, each leaving 16 stock-list results unread
+  slots     bare connections from 59 addresses (8 x 64, then 51 x 1) fill every place; a client
+            from another address then logs in and calls
+  bare      a bare handshake (default idle time-out), and a connection sending an empty message
+            every 2 s after connect (idle time-out 5 s): how long the server keeps each
 """
 
 import argparse
@@ -472,10 +480,196 @@ def attack_search(binary, folder, seconds=3.0, stock=100_000):
     server.stop()
     return f"searches over {stock:,} items: " + "; ".join(lines)
 
+# Wire-layer attacks against memory, slots and timers.
+
+def attack_pipeline(binary, folder, seconds=8):
+    figures = []
+    for connections in (1, 4):
+        server = Server(binary, folder)
+        before = server.peak()
+        request = (b'{"method":"prepare","params":[-1,false,"DataSnap.ServerMethod",'
+                   b'"TServerMethods1.EchoString"]}{"method":"command_close","params":[0]}') * 64
+        socks = []
+        for _ in range(connections):
+            s = socket.create_connection(("127.0.0.1", server.port))
+            s.sendall(b"\x05" * 5 + b'{"method":"connect","params":[{}]}')
+            s.settimeout(0.2)
+            socks.append(s)
+        sent = [0] * connections
+        start = time.time()
+        peak_rss = 0
+        while time.time() - start < seconds:
+            for n, s in enumerate(socks):
+                try:
+                    sent[n] += s.send(request)
+                except socket.timeout:
+                    pass
+                except OSError:
+                    pass
+            peak_rss = max(peak_rss, rss_kib(server.process.pid))
+        figures.append(f"{connections} connection(s): {sum(sent) / 1e6:.0f} MB sent in {seconds} s, "
+                       + peak_growth(server, before))
+        for s in socks:
+            s.close()
+    return "pipelined requests never read: " + "; ".join(figures)
+
+
+def object_refs_form(picture_bytes=1_000_000, refs=2000):
+    item = "mobilstokunit.TAcilisEkran"
+    first = ('{"type":"' + item + '","id":2,"fields":{"FSiraNo":1,"FResim":"' + "A" * picture_bytes
+             + '","FBaslik":"","FArama":""}}')
+    ref = ',{"type":"' + item + '","ref":2}'
+    return ('{"type":"mobilstokunit.TAcilisEkranlar","id":1,"fields":{"FItems":[' + first + ref * refs
+            + '],"FCount":' + str(refs + 1) + '}}').encode()
+
+
+def json_field(text):
+    return b"\x40" + len(text).to_bytes(4, "big") + text
+
+
+def attack_refs(binary, folder):
+    figures = []
+    form = object_refs_form()
+    for method, tail in (("DSServerModuleCreate", b""), ("BalonGetir", b"\xC0")):
+        server = Server(binary, folder)
+        before = server.peak()
+        start = time.time()
+        try:
+            sock = open_client(server.port, properties={})
+            handle = prepare(sock, method)
+            execute(sock, handle, json_field(form) + tail)
+            sock.settimeout(120)
+            answer = read_message(sock)[:100]
+        except (OSError, ConnectionError, RuntimeError) as e:
+            answer = str(e).encode()
+        elapsed = time.time() - start
+        time.sleep(0.3)
+        alive = server.alive()
+        figures.append(f"{method} ({len(form) / 1e6:.1f} MB request): {peak_growth_of(server, before)}, "
+                       f"{'alive' if alive else 'server died'}, answer after {elapsed:.1f} s: {answer!r}")
+        server.stop()
+    return "object references: " + "; ".join(figures)
+
+
+def attack_held(binary, folder, connections=64, per_connection=16):
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    server = Server(binary, folder)
+    before = server.peak()
+    socks = []
+    held = refused = rows_first = 0
+    start = time.time()
+    for c in range(connections):
+        sock = open_client(server.port, source=f"127.0.4.{c + 1}")
+        socks.append(sock)
+        handles = [prepare(sock, "StokAra") for _ in range(per_connection)]
+        for handle in handles:
+            # StokAra(kod, carino, satici): every item of the price list, 5,000 rows at most.
+            execute(sock, handle, text_field("A") + text_field("3") + int_field(0) + b"\xC0")
+            reply = read_message(sock)
+            if reply.startswith(b'{"error"'):
+                refused += 1
+                continue
+            batch = read_message(sock)
+            held += batch.startswith(b'{"data":[') and not batch.startswith(b'{"data":[-')
+    elapsed = time.time() - start
+    growth = peak_growth_of(server, before)
+    # How many of the results the server still answers next for.
+    still = 0
+    for sock in socks[:4] + socks[-4:]:
+        for handle in range(per_connection):
+            sock.sendall(b'{"method":"next","params":[1,0,' + str(handle).encode() + b"]}")
+            still += read_message(sock).startswith(b'{"data"')
+    server.stop()
+    return (f"held results: {connections} x {per_connection} executes in {elapsed:.1f} s, {held} left unread "
+            f"({refused} refused); {growth}; next answered for {still} of the first and last 4 connections' "
+            f"{8 * per_connection}")
+
+
+def attack_slots(binary, folder):
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    server = Server(binary, folder)
+    flood = []
+    sources = [f"127.0.5.{i}" for i in range(1, 9) for _ in range(64)] + [f"127.0.6.{i}" for i in range(1, 52)]
+    for source in sources:
+        try:
+            s = socket.create_connection(("127.0.0.1", server.port), timeout=2, source_address=(source, 0))
+            s.sendall(b"\x05" * 5)
+            flood.append(s)
+        except OSError:
+            pass
+    time.sleep(0.5)
+    outcomes = []
+    for attempt in range(3):
+        start = time.time()
+        try:
+            sock = open_client(server.port)
+            sock.settimeout(10)
+            handle = prepare(sock, "BuyukGetir")
+            execute(sock, handle, text_field("DEMO-BAYI0") + b"\xC0")
+            ok = read_message(sock).startswith(b'{"result"')
+            outcomes.append(f"{'served' if ok else 'error'} in {time.time() - start:.2f} s")
+            sock.close()
+        except (OSError, ConnectionError, RuntimeError) as e:
+            outcomes.append(f"failed after {time.time() - start:.2f} s ({e})")
+        # The flood takes the freed places again.
+        for _ in range(8):
+            try:
+                s = socket.create_connection(("127.0.0.1", server.port), timeout=2,
+                                             source_address=("127.0.6.52", 0))
+                s.sendall(b"\x05" * 5)
+                flood.append(s)
+            except OSError:
+                pass
+    for s in flood:
+        s.close()
+    server.stop()
+    return f"slot flood of {len(sources)} connections from 59 addresses; legitimate client: " + ", ".join(outcomes)
+
+
+def attack_bare(binary, folder, seconds=15):
+    # The bare handshake against the default idle time-out; the empty messages against 5 s.
+    servers = {"bare handshake": Server(binary, folder),
+               "empty messages": Server(binary, folder, extra=("--idle-timeout-s", "5"))}
+    bare = socket.create_connection(("127.0.0.1", servers["bare handshake"].port))
+    bare.sendall(b"\x05" * 5)
+    bare.recv(5)
+    chatty = open_client(servers["empty messages"].port)
+    start = time.time()
+    closed = {"bare handshake": None, "empty messages": None}
+    next_message = start
+    while time.time() - start < seconds and None in closed.values():
+        if time.time() >= next_message:
+            try:
+                chatty.sendall(b"{}")
+            except OSError:
+                pass
+            next_message += 2
+        for name, s in (("bare handshake", bare), ("empty messages", chatty)):
+            if closed[name] is not None:
+                continue
+            s.setblocking(False)
+            try:
+                if s.recv(1 << 16) == b"":
+                    closed[name] = time.time() - start
+            except BlockingIOError:
+                pass
+            except OSError:
+                closed[name] = time.time() - start
+        time.sleep(0.1)
+    for server in servers.values():
+        server.stop()
+    return ("idle connections: " + ", ".join(
+        f"{name} {'closed after %.1f s' % t if t is not None else 'still open after %d s' % seconds}"
+        for name, t in closed.items()) + " (default idle time-out for the handshake, 5 s for the messages)")
+
 
 ATTACKS = {"flat": attack_flat, "stream": attack_stream, "commands": attack_commands,
            "prepares": attack_prepares, "flood": attack_flood, "drip": attack_drip, "mail": attack_mail,
-           "search": attack_search}
+           "search": attack_search,
+           "pipeline": attack_pipeline, "refs": attack_refs, "held": attack_held, "slots": attack_slots,
+           "bare": attack_bare}
 
 
 def main():

@@ -427,11 +427,13 @@ TEST_F(WireRoundTrip, ConnectionFloodLeavesRoomForANewClient)
     m_connection->open();
     EXPECT_EQ(call(u"EchoString"_s, { WireValue::text(u"hâlâ"_s) }).value(1).toText(), u"hâlâ"_s);
     EXPECT_EQ(m_server->connectionCount(), 12);
-    // Full now: refused at once, the connection closed without a word.
+    // Full now: a client from another address takes the place of the oldest connection that
+    // never said connect.
     auto late = connectFrom(u"127.0.0.5"_s, m_server->serverPort(), 1);
-    EXPECT_TRUE(late[0]->waitForDisconnected(1000));
-    EXPECT_EQ(late[0]->bytesAvailable(), 0);
-    EXPECT_EQ(m_server->connectionCount(), 12);
+    EXPECT_TRUE(first[0]->waitForDisconnected(2000));
+    late[0]->write(QByteArray(wire::kFilterQuery, 5));
+    EXPECT_TRUE(late[0]->waitForReadyRead(2000));
+    EXPECT_EQ(late[0]->readAll(), QByteArray(wire::kNoFilterReply, 5));
 }
 
 // A request must arrive whole within the request time-out however it trickles in, and a

@@ -1,5 +1,6 @@
 #include "core/wire/DataSnapServer.h"
 
+#include "core/wire/HeldResultsBudget.h"
 #include "core/wire/ServerConnection.h"
 #include "core/wire/ServerEvents.h"
 #include "core/wire/ServerSession.h"
@@ -17,6 +18,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -78,6 +80,9 @@ public:
     Impl(const ServerMethodRegistry &registry, DataSnapServerOptions options)
         : m_registry(registry)
         , m_options(std::move(options))
+        , m_budget(m_options.maxHeldResultBytes > 0
+                  ? std::make_unique<wire::HeldResultsBudget>(m_options.maxHeldResultBytes)
+                  : nullptr)
     {
     }
 
@@ -119,16 +124,22 @@ public:
         {
             std::lock_guard lock(m_mutex);
             workers.swap(m_workers);
-            for (const Pending &p : m_pending)
+            for (const Pending &p : m_pending) {
                 ::close(int(p.descriptor));
+                release(p.slot);
+            }
             m_pending.clear();
             m_ended.clear();
+            for (Slot &slot : m_slots)
+                slot.state.stop = true;
         }
         m_wake.notify_all();
         for (std::thread &t : workers)
             t.join();
         m_perAddress.clear();
+        m_slots.clear();
         m_active = 0;
+        m_leaving = 0;
         m_idle = 0;
         m_port = 0;
     }
@@ -137,6 +148,7 @@ public:
 
     const ServerMethodRegistry &m_registry;
     const DataSnapServerOptions m_options;
+    const std::unique_ptr<wire::HeldResultsBudget> m_budget;
     std::atomic<bool> m_stop { false };
     std::atomic<int> m_active { 0 };
     std::thread m_acceptThread;
@@ -149,26 +161,65 @@ private:
     static constexpr int kMaxParked = 8;
     static constexpr auto kParkTime = std::chrono::seconds(30);
 
-    // Whether one more connection from `address` fits the caps; counts it when it does.
-    bool admit(const QString &address)
+    // An accepted connection, from its acceptance until its thread is done with it.
+    struct Slot
     {
-        const int total = m_active.load();
+        explicit Slot(QString from)
+            : address(std::move(from))
+        {
+        }
+        QString address;
+        wire::ConnectionState state;
+        bool leaving = false; // closed to make room; its place is already given to another
+    };
+    using SlotRef = std::list<Slot>::iterator;
+
+    // A place for one more connection from `address`, when it fits the caps, possibly by closing
+    // the oldest connection that never authenticated.
+    std::optional<SlotRef> admit(const QString &address)
+    {
+        const int total = m_active.load() - m_leaving;
         const int reserve = std::max(1, m_options.maxConnections / 10);
         const auto held = m_perAddress.find(address);
         const int mine = held == m_perAddress.end() ? 0 : held->second;
-        if (total >= m_options.maxConnections || mine >= m_options.maxConnectionsPerAddress
-            || (mine > 0 && total >= m_options.maxConnections - reserve))
-            return false;
+        const auto fits = [&](int open) {
+            return open < m_options.maxConnections && mine < m_options.maxConnectionsPerAddress
+                && !(mine > 0 && open >= m_options.maxConnections - reserve);
+        };
+        // Only a full server makes room, and only for a client the full server alone keeps out.
+        const bool full = total >= m_options.maxConnections;
+        if (!fits(total) && !(full && fits(total - 1) && closeOldestUnauthenticated(address)))
+            return std::nullopt;
         ++m_perAddress[address];
         ++m_active;
-        return true;
+        return m_slots.emplace(m_slots.end(), address);
     }
 
-    void release(const QString &address)
+    bool closeOldestUnauthenticated(const QString &newcomer)
     {
-        const auto held = m_perAddress.find(address);
+        for (Slot &slot : m_slots) {
+            if (slot.leaving || slot.state.authenticated.load())
+                continue;
+            slot.leaving = true;
+            slot.state.stop = true;
+            ++m_leaving;
+            if (m_options.events && m_closedForRoom++ % 100 == 0)
+                m_options.events->connectionLimited(slot.address,
+                    u"closed, never authenticated, to admit a connection from %1 (%2 so far)"_s.arg(newcomer)
+                        .arg(m_closedForRoom));
+            return true;
+        }
+        return false;
+    }
+
+    void release(SlotRef slot)
+    {
+        const auto held = m_perAddress.find(slot->address);
         if (held != m_perAddress.end() && --held->second <= 0)
             m_perAddress.erase(held);
+        if (slot->leaving)
+            --m_leaving;
+        m_slots.erase(slot);
         --m_active;
     }
 
@@ -176,18 +227,19 @@ private:
     {
         const QString address = peerAddressOf(descriptor);
         std::unique_lock lock(m_mutex);
-        if (!admit(address)) {
+        const std::optional<SlotRef> slot = admit(address);
+        if (!slot) {
             lock.unlock();
             // Refused at once: holding it open would cost a thread and a file for nothing.
             ::close(int(descriptor));
             // A flood is told once per hundred refusals, not once per connection.
             if (m_options.events && m_refused++ % 100 == 0)
-                m_options.events->connectRefused(address,
-                    u"too many connections (%1 open, %2 refused so far)"_s.arg(m_active.load())
+                m_options.events->connectionLimited(address,
+                    u"refused: too many connections (%1 open, %2 refused so far)"_s.arg(m_active.load())
                         .arg(m_refused));
             return;
         }
-        m_pending.push_back({ descriptor, address });
+        m_pending.push_back({ descriptor, *slot });
         if (m_idle >= static_cast<int>(m_pending.size())) {
             lock.unlock();
             m_wake.notify_one();
@@ -205,9 +257,9 @@ private:
                 const Pending next = m_pending.front();
                 m_pending.pop_front();
                 lock.unlock();
-                wire::serveConnection(m_registry, m_options, next.descriptor, m_stop);
+                wire::serveConnection(m_registry, m_options, next.descriptor, next.slot->state, m_budget.get());
                 lock.lock();
-                release(next.address);
+                release(next.slot);
                 continue;
             }
             if (m_stop.load() || m_idle >= kMaxParked)
@@ -243,11 +295,14 @@ private:
     struct Pending
     {
         qintptr descriptor;
-        QString address;
+        SlotRef slot;
     };
     std::deque<Pending> m_pending;
+    std::list<Slot> m_slots; // open and pending connections, the longest open first
+    int m_leaving = 0; // of m_slots, closing to make room
     std::map<QString, int> m_perAddress; // open and pending connections by peer address
     std::atomic<int> m_refused { 0 };
+    int m_closedForRoom = 0;
     std::list<std::thread> m_workers;
     std::vector<std::thread::id> m_ended;
     int m_idle = 0;

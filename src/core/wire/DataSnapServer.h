@@ -39,11 +39,17 @@ struct DataSnapServerOptions
     // Time a whole request may take to arrive once its first byte has (a peer sending a byte now
     // and then cannot stretch it), and time-out of every write.
     std::chrono::milliseconds readTimeout = wire::kReadTimeout;
-    // A connection that sends no request for this long is closed (clients open one per call).
+    // A connection that sends no complete request for this long is closed (clients open one per
+    // call); bytes of a request still arriving do not count.
     std::chrono::milliseconds idleTimeout = std::chrono::minutes(10);
-    // Connections served at once. One past it is closed as soon as it is accepted; the last
-    // tenth of the places goes only to addresses that hold no connection yet, so that a flood
-    // from a few addresses leaves room for a new client.
+    // A connection whose connect request has not been answered this long after it was accepted
+    // is closed (a client sends it at once).
+    std::chrono::milliseconds connectTimeout = std::chrono::seconds(5);
+    // Connections served at once. The last tenth of the places goes only to addresses that hold
+    // no connection yet, so that a flood from a few addresses leaves room for a new client. When
+    // every place is taken, a new connection from an address that may still connect takes the
+    // place of the oldest connection that never authenticated; otherwise it is closed as soon as
+    // it is accepted.
     int maxConnections = 512;
     // Connections one address may hold at once; one past it is closed as soon as it is accepted.
     int maxConnectionsPerAddress = 64;
@@ -59,11 +65,17 @@ struct DataSnapServerOptions
     // one more drops the results of the one executed longest ago, whose next or more_blob then
     // gets an error reply. An unprepared command goes with its results.
     int maxHeldResults = 16;
+    // Bytes of results all connections may hold together; past it the results held longest go,
+    // whichever connection holds them, as if the cap above had dropped them. Zero: no budget.
+    qint64 maxHeldResultBytes = qint64(256) * 1024 * 1024;
     // Caps on one request; past them the client gets an error reply and the connection closes.
     wire::MessageLimits messageLimits;
     // Called with each connect request; throw ServerMethodError to refuse it. What it returns is
     // bound to the connection: its methods read it through wire::currentServerConnection().
     std::function<std::any(const ConnectRequest &request)> onConnect;
+    // Whether what onConnect bound is a logged-in user. A connection that never was one is the
+    // first to give its place up when the server is full. Unset: every answered connect counts.
+    std::function<bool(const std::any &binding)> authenticated;
     // Told about connections and calls (not owned; outlives the server). Null: nobody is told.
     ServerEvents *events = nullptr;
 

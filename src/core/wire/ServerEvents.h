@@ -32,6 +32,9 @@ public:
     virtual void connectionClosed(const QString &peer, std::chrono::milliseconds duration, int calls) = 0;
     // The connect check (DataSnapServerOptions::onConnect) refused the client.
     virtual void connectRefused(const QString &peer, const QString &error) = 0;
+    // A connection from `address` was closed to keep the caps on connections: refused as it was
+    // accepted, or one that never authenticated closed to admit a newer client (`detail` says).
+    virtual void connectionLimited(const QString &address, const QString &detail) = 0;
     virtual void callFinished(const CallReport &call) = 0;
 };
 

@@ -3,9 +3,11 @@
 #include "core/data/RecordSet.h"
 #include "core/wire/ByteReader.h"
 #include "core/wire/DatabaseMetaData.h"
+#include "core/wire/IncomingLongValue.h"
 #include "core/wire/Message.h"
 #include "core/wire/ParameterCodec.h"
 #include "core/wire/RowCodec.h"
+#include "core/wire/ServerCommandTable.h"
 #include "core/wire/ServerConnection.h"
 #include "core/wire/ServerEvents.h"
 #include "core/wire/ServerMethodRegistry.h"
@@ -15,19 +17,16 @@
 #include "core/wire/WireError.h"
 #include "core/wire/WireStream.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <limits>
-#include <list>
-#include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -35,18 +34,10 @@ namespace morvex::wire {
 
 namespace {
 
-// An error to answer with: exception class name, code and message (without the prefix).
-struct Failure
-{
-    QString name;
-    int code;
-    QString message;
-};
-
-Failure genericFailure(const QString &message)
-{
-    return { u"Exception"_s, kGenericErrorCode, message };
-}
+// Bytes a connection reads ahead of the request it serves.
+constexpr qint64 kReadWindow = 64 * 1024;
+// How often an idle connection looks for results the server's budget took back.
+constexpr std::chrono::milliseconds kIdleSlice { 200 };
 
 QByteArray errorReply(const Failure &f)
 {
@@ -77,74 +68,40 @@ int intOf(const Node &node, const char *what)
     return int(v);
 }
 
-struct TableCursor
-{
-    std::shared_ptr<RecordSet> set;
-    std::unique_ptr<TableEncoder> encoder;
-};
-
-// The largest more_blob answer a client sends: a chunk of a 64 KiB write buffer in its envelope
-// {"data":[N padded to 9,<bytes>]}.
-constexpr qint64 kLargestChunkMessage = 64 * 1024 + 64;
-
-// Characters of a text's encoding read so far: one a byte up to an FF byte, then one every two
-// bytes (UTF-16); the switch is looked for only in bytes not seen before.
-class TextLength
-{
-public:
-    qsizetype of(const QByteArray &bytes)
-    {
-        if (m_switchAt < 0) {
-            m_switchAt = bytes.indexOf('\xFF', m_scanned);
-            m_scanned = bytes.size();
-        }
-        return m_switchAt < 0 ? bytes.size() : m_switchAt + (bytes.size() - m_switchAt - 1) / 2;
-    }
-
-private:
-    qsizetype m_switchAt = -1;
-    qsizetype m_scanned = 0;
-};
-
-// (rowHandle, row, ordinal); parameters use (0, 0, ordinal).
-using BlobKey = std::tuple<int, int, int>;
-
-struct ServerCommand
-{
-    const MethodSignature *method = nullptr;
-    std::vector<WireValue> params; // the last execution's values: they own its tables and streams
-    std::map<int, TableCursor> cursors;
-    std::map<BlobKey, std::unique_ptr<OutgoingBlob>> blobs;
-    bool unprepared = false; // created by an unprepared execute
-    std::optional<std::list<int>::iterator> held; // its place among the commands holding results
-
-    bool holdsResults() const { return !cursors.empty() || !blobs.empty(); }
-};
-
 class Session
 {
 public:
     Session(const ServerMethodRegistry &registry, const DataSnapServerOptions &options, QTcpSocket &socket,
-        SocketSource &source, ByteReader &reader, QString peer)
+        SocketSource &source, ByteReader &reader, QString peer, ConnectionState &state,
+        HeldResultsBudget *budget)
         : m_registry(registry)
         , m_options(options)
         , m_socket(socket)
         , m_source(source)
         , m_reader(reader)
         , m_peer(std::move(peer))
+        , m_state(state)
+        , m_table(options.maxCommands, options.maxHeldResults, budget)
     {
         m_connection.peerAddress = peerAddressOf(socket);
     }
 
     int calls() const { return m_calls; }
+    // Whether a connect request was answered with a result.
+    bool connected() const { return m_connected; }
+    // Drops what the server's budget took back from this connection.
+    void dropRevoked() { m_table.dropRevoked(); }
 
-    // Handles one request; false when the client said goodbye.
-    bool handle(const Node &message)
+    enum class Outcome { Request, NotARequest, Goodbye };
+
+    // Handles one message: a request of the protocol, anything else (skipped), or goodbye.
+    Outcome handle(const Node &message)
     {
+        m_table.dropRevoked();
         const Node *methodNode = message.member(u"method");
         const Node *paramsNode = message.member(u"params");
         if (!methodNode || methodNode->kind != Node::Kind::String)
-            return true; // not a request; nothing to answer
+            return Outcome::NotARequest; // nothing to answer
         static const Node noParams = [] {
             Node n;
             n.kind = Node::Kind::Array;
@@ -168,14 +125,15 @@ public:
             else if (method == u"command_close")
                 commandClose(params);
             else if (method == u"disconnect")
-                return false;
+                return Outcome::Goodbye;
             else if (method == u"vendor_property")
                 send(QByteArray("{\"result\":[\"\"]}"));
             else if (method == u"next_result")
                 send(QByteArray("{\"result\":[false,0,false,-1]}"));
             else if (method == u"txbegin" || method == u"txend")
                 sendError(genericFailure(u"This server has no database connection for transactions"_s));
-            // Any other method is skipped without an answer.
+            else
+                return Outcome::NotARequest; // skipped without an answer
         } catch (const LimitError &) {
             throw; // the stream is out of step: the connection ends
         } catch (const ProtocolError &e) {
@@ -184,7 +142,7 @@ public:
             if (expectsAnswer(method))
                 sendError(genericFailure(e.message()));
         }
-        return true;
+        return Outcome::Request;
     }
 
 private:
@@ -193,7 +151,7 @@ private:
         return method != u"reader_close" && method != u"command_close" && method != u"disconnect";
     }
 
-    void send(const QByteArray &bytes) { writeAll(m_socket, bytes, m_options.readTimeout); }
+    void send(const QByteArray &bytes) { writeAll(m_socket, bytes, m_options.readTimeout, &m_state.stop); }
 
     void report(const QString &method, std::chrono::microseconds elapsed, const QString &error,
         std::exception_ptr exception, bool refused)
@@ -246,6 +204,8 @@ private:
                 return;
             }
         }
+        m_connected = true;
+        m_state.authenticated = !m_options.authenticated || m_options.authenticated(m_connection.binding);
         MessageWriter w;
         w.raw("{\"result\":[")
             .integer(kConnectionHandle)
@@ -274,32 +234,14 @@ private:
         return method;
     }
 
-    // A new command in the lowest free slot, or -1 after an error reply when the connection holds
-    // its most. Free slots are kept in a heap, so that finding one does not walk every command.
-    int allocate(const MethodSignature *method)
+    // A new command, or -1 after an error reply when the connection holds its most.
+    int allocate(const MethodSignature *method, bool unprepared)
     {
-        size_t slot = m_commands.size();
-        if (!m_freeSlots.empty()) {
-            std::pop_heap(m_freeSlots.begin(), m_freeSlots.end(), std::greater<> {});
-            slot = m_freeSlots.back();
-            m_freeSlots.pop_back();
-        } else if (m_commands.size() >= size_t(m_options.maxCommands)) {
+        const int handle = m_table.open(method, unprepared);
+        if (handle < 0)
             sendError(genericFailure(u"A connection may hold at most %1 open commands; close one first"_s.arg(
-                m_options.maxCommands)));
-            return -1;
-        } else {
-            m_commands.emplace_back();
-        }
-        m_commands[slot] = std::make_unique<ServerCommand>();
-        m_commands[slot]->method = method;
-        return int(slot);
-    }
-
-    ServerCommand *command(int handle)
-    {
-        if (handle < 0 || size_t(handle) >= m_commands.size())
-            return nullptr;
-        return m_commands[size_t(handle)].get();
+                m_table.maxCommands())));
+        return handle;
     }
 
     void prepare(const Node &params)
@@ -311,12 +253,12 @@ private:
         if (!method)
             return;
         int handle = existing;
-        if (ServerCommand *cmd = command(existing)) {
-            dropResults(*cmd);
+        if (ServerCommand *cmd = m_table.find(existing)) {
+            m_table.dropResults(existing);
             cmd->method = method;
             cmd->unprepared = false;
         } else {
-            handle = allocate(method);
+            handle = allocate(method, false);
             if (handle < 0)
                 return;
         }
@@ -331,24 +273,19 @@ private:
     }
 
     // The whole of an input value the client could not fit in its row, `bytes` being the part
-    // that came inline; nullopt after an error reply. Refused as soon as the value passes what its
-    // parameter takes (the registry's check) or the server's cap, without asking for more: the
-    // client sends a chunk only when asked, so the connection stays in step. A chunk larger than
-    // what is left under the cap plus one chunk is an oversized message (error reply, connection
-    // closed: the rest of it is never read), so the value never holds much more than the cap.
+    // that came inline; nullopt after an error reply. A chunk larger than the value's cap allows
+    // is an oversized message (error reply, connection closed: the rest of it is never read).
     std::optional<QByteArray> pullInput(
         int handle, const MethodSignature &method, size_t ordinal, QByteArray bytes)
     {
-        const bool text = formOf(method.params[ordinal]) != ValueForm::Stream;
-        TextLength length;
+        IncomingLongValue value(m_registry, method, ordinal, m_options.maxInputValueBytes, std::move(bytes));
         for (bool last = false;;) {
-            if (const std::optional<Failure> refusal
-                = inputRefusal(method, ordinal, bytes, text ? &length : nullptr)) {
+            if (const std::optional<Failure> refusal = value.refusal()) {
                 refuse(method.name, *refusal);
                 return std::nullopt;
             }
             if (last)
-                return bytes;
+                return value.take();
             MessageWriter w;
             w.raw("{\"more_blob\":[")
                 .integer(handle)
@@ -360,38 +297,16 @@ private:
             send(w.take());
             m_source.startMessage();
             MessageLimits chunkLimits = m_options.messageLimits;
-            chunkLimits.maxBytes = std::min(
-                chunkLimits.maxBytes, m_options.maxInputValueBytes - bytes.size() + kLargestChunkMessage);
+            chunkLimits.maxBytes = value.chunkMessageCap(chunkLimits.maxBytes);
             const Node answer = readMessage(m_reader, chunkLimits);
             const Node *data = answer.member(u"data");
             if (!data)
                 throw ProtocolError(
                     u"Expected a data block for an input value, got \"%1\""_s.arg(answer.firstKey()));
             const RawBlock block = rawBlockOf(*data, "input value chunk");
-            bytes += block.bytes;
+            value.append(block.bytes);
             last = block.count <= 0;
         }
-    }
-
-    // Why an input value of `bytes` so far is refused, if it is: past the server's cap, or, for a
-    // text (`length` set), longer than its parameter takes.
-    std::optional<Failure> inputRefusal(
-        const MethodSignature &method, size_t ordinal, const QByteArray &bytes, TextLength *length) const
-    {
-        if (bytes.size() > m_options.maxInputValueBytes)
-            return genericFailure(
-                u"The value of parameter %1 is larger than %2 bytes"_s.arg(method.params[ordinal].name)
-                    .arg(m_options.maxInputValueBytes));
-        if (!length)
-            return std::nullopt;
-        try {
-            m_registry.checkTextLength(method, ordinal, length->of(bytes));
-        } catch (const ServerMethodError &e) {
-            return Failure { e.name(), e.code(), e.message() };
-        } catch (const std::exception &e) {
-            return genericFailure(QString::fromUtf8(e.what()));
-        }
-        return std::nullopt;
     }
 
     void execute(const Node &params)
@@ -409,20 +324,17 @@ private:
                     f->item(3, "execute command text").asString("execute command text"));
             if (!method)
                 return;
-            handle = allocate(method);
+            handle = allocate(method, true);
             if (handle < 0)
                 return;
-            command(handle)->unprepared = true;
         }
-        ServerCommand *cmd = command(handle);
+        ServerCommand *cmd = m_table.find(handle);
         if (!cmd) {
             refuse(u"execute"_s,
                 { u"TDBXError"_s, kGenericErrorCode, u"Command handle %1 is not open"_s.arg(handle) });
             return;
         }
-        // However the execute ends, an unprepared command left without results goes.
-        const SpentGuard spent { *this, handle };
-        dropResults(*cmd);
+        m_table.dropResults(handle);
         const MethodSignature &method = *cmd->method;
         ++m_calls;
         std::vector<WireValue> values(method.params.size());
@@ -503,76 +415,14 @@ private:
         try {
             reply = executeReply(handle, *cmd, method, values);
         } catch (const std::exception &e) {
-            dropResults(*cmd);
+            m_table.dropResults(handle);
             fail(genericFailure(QString::fromUtf8(e.what())));
             return;
         }
         cmd->params = std::move(values);
-        holdNewest(handle);
+        m_table.hold(handle);
         report(method.name, elapsedSince(timer), {}, nullptr, false);
         send(reply);
-    }
-
-    // The client never learns an unprepared command's handle except through its tables, so it
-    // cannot close it: the command goes once nothing of its results is left to fetch.
-    void releaseIfSpent(int handle)
-    {
-        ServerCommand *cmd = command(handle);
-        if (cmd && cmd->unprepared && !cmd->holdsResults())
-            release(handle);
-    }
-
-    struct SpentGuard
-    {
-        Session &session;
-        int handle;
-        ~SpentGuard() { session.releaseIfSpent(handle); }
-    };
-
-    // Forgets a command's results: its tables, the values still to fetch and what they came from.
-    void dropResults(ServerCommand &cmd)
-    {
-        cmd.cursors.clear();
-        cmd.blobs.clear();
-        cmd.params.clear();
-        settle(cmd);
-    }
-
-    // Keeps a command's place among those holding results in step with what it holds.
-    void settle(ServerCommand &cmd)
-    {
-        if (cmd.held && !cmd.holdsResults()) {
-            m_held.erase(*cmd.held);
-            cmd.held.reset();
-        }
-    }
-
-    // A command just executed becomes the newest holding results, if it holds any; past the cap
-    // the results of the one executed longest ago go (its next or more_blob then gets an error
-    // reply), and with them an unprepared command.
-    void holdNewest(int handle)
-    {
-        ServerCommand &cmd = *command(handle);
-        if (cmd.held) {
-            m_held.erase(*cmd.held);
-            cmd.held.reset();
-        }
-        if (!cmd.holdsResults())
-            return;
-        cmd.held = m_held.insert(m_held.end(), handle);
-        while (m_held.size() > size_t(std::max(m_options.maxHeldResults, 1))) {
-            const int oldest = m_held.front();
-            dropResults(*command(oldest));
-            releaseIfSpent(oldest);
-        }
-    }
-
-    void release(int handle)
-    {
-        dropResults(*m_commands[size_t(handle)]);
-        m_commands[size_t(handle)].reset();
-        m_freeSlots.push_back(size_t(handle));
-        std::push_heap(m_freeSlots.begin(), m_freeSlots.end(), std::greater<> {});
     }
 
     QByteArray executeReply(
@@ -648,7 +498,7 @@ private:
     {
         const int rowHandle = intOf(params.item(0, "next row handle"), "next row handle");
         const int handle = intOf(params.item(2, "next command handle"), "next command handle");
-        ServerCommand *cmd = command(handle);
+        ServerCommand *cmd = m_table.find(handle);
         if (!cmd || !cmd->cursors.count(rowHandle)) {
             sendError({ u"TDBXError"_s, kGenericErrorCode,
                 u"No open reader %1 on command %2"_s.arg(rowHandle).arg(handle) });
@@ -666,7 +516,7 @@ private:
         const int ordinal = intOf(params.item(3, "more_blob ordinal"), "more_blob ordinal");
         const bool isParam = params.item(4, "more_blob kind").asBoolean("more_blob kind");
         const int rowHandle = intOf(params.item(5, "more_blob row handle"), "more_blob row handle");
-        ServerCommand *cmd = command(handle);
+        ServerCommand *cmd = m_table.find(handle);
         const BlobKey key = isParam ? BlobKey { 0, 0, ordinal } : BlobKey { rowHandle, row, ordinal };
         auto it = cmd ? cmd->blobs.find(key) : decltype(cmd->blobs.end()) {};
         if (!cmd || it == cmd->blobs.end()) {
@@ -678,15 +528,13 @@ private:
         const QByteArray chunk = it->second->nextChunk(m_options.effectiveBlobChunk(), last);
         if (last) {
             cmd->blobs.erase(it);
-            settle(*cmd);
+            m_table.settle(handle);
         }
         MessageWriter w;
         w.raw("{\"result\":[");
         w.dataBlock(last ? -chunk.size() : chunk.size(), chunk.constData(), chunk.size(), true);
         w.raw("]}");
         send(w.take());
-        if (last)
-            releaseIfSpent(handle);
     }
 
     void readerClose(const Node &params)
@@ -694,20 +542,18 @@ private:
         const int rowHandle = intOf(params.item(0, "reader_close row handle"), "reader_close row handle");
         const int handle
             = intOf(params.item(1, "reader_close command handle"), "reader_close command handle");
-        if (ServerCommand *cmd = command(handle)) {
+        if (ServerCommand *cmd = m_table.find(handle)) {
             cmd->cursors.erase(rowHandle);
             std::erase_if(
                 cmd->blobs, [&](const auto &entry) { return std::get<0>(entry.first) == rowHandle; });
-            settle(*cmd);
-            releaseIfSpent(handle);
+            m_table.settle(handle);
         }
     }
 
     void commandClose(const Node &params)
     {
         const int handle = intOf(params.item(0, "command_close handle"), "command_close handle");
-        if (command(handle))
-            release(handle);
+        m_table.close(handle);
     }
 
     static std::chrono::microseconds elapsedSince(const QElapsedTimer &timer)
@@ -721,12 +567,12 @@ private:
     SocketSource &m_source;
     ByteReader &m_reader;
     const QString m_peer;
+    ConnectionState &m_state;
     ServerConnection m_connection;
-    std::vector<std::unique_ptr<ServerCommand>> m_commands;
-    std::vector<size_t> m_freeSlots; // min-heap of empty slots in m_commands
-    std::list<int> m_held; // handles of the commands holding results, the longest held first
+    CommandTable m_table;
     int m_blobHandle = 1;
     int m_calls = 0;
+    bool m_connected = false;
 };
 
 QString peerOf(const QTcpSocket &socket)
@@ -737,51 +583,99 @@ QString peerOf(const QTcpSocket &socket)
     return u"%1:%2"_s.arg(QHostAddress(address.toIPv4Address()).toString()).arg(socket.peerPort());
 }
 
+// A time-out of zero or less waits without limit.
+QDeadlineTimer deadlineAfter(std::chrono::milliseconds timeout)
+{
+    return timeout.count() > 0 ? QDeadlineTimer(timeout) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+// Waits for the next request's first byte while nothing is buffered: until `deadline`, the peer
+// closing or the connection being stopped (false then). Waits in slices so that results the
+// server's budget took back are dropped while the connection is idle.
+bool awaitRequest(SocketSource &source, QTcpSocket &socket, Session &session, const ConnectionState &state,
+    const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        session.dropRevoked();
+        if (deadline.hasExpired() || state.stop.load())
+            return false;
+        const auto slice = deadline.isForever() ? kIdleSlice
+                                                : std::chrono::milliseconds(std::clamp<qint64>(
+                                                    deadline.remainingTime(), 1, kIdleSlice.count()));
+        if (source.waitIdle(slice))
+            return true;
+        if (socket.state() != QAbstractSocket::ConnectedState)
+            return false;
+    }
+}
+
 } // namespace
 
 void serveConnection(const ServerMethodRegistry &registry, const DataSnapServerOptions &options,
-    qintptr descriptor, const std::atomic<bool> &stop)
+    qintptr descriptor, ConnectionState &state, HeldResultsBudget *budget)
 {
     QTcpSocket socket;
     if (!socket.setSocketDescriptor(descriptor))
         return;
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // Qt stops taking bytes from the system once this many wait unread, so a peer sending
+    // requests faster than it reads the replies is held back by TCP instead of growing our
+    // buffers: unread input stays within one message (the reader's own buffer) and this window.
+    socket.setReadBufferSize(kReadWindow);
     const QString peer = peerOf(socket);
     QElapsedTimer open;
     open.start();
     if (options.events)
         options.events->connectionOpened(peer);
-    SocketSource source(socket, options.readTimeout, &stop);
+    SocketSource source(socket, options.readTimeout, &state.stop);
     ByteReader reader(source);
-    Session session(registry, options, socket, source, reader, peer);
+    Session session(registry, options, socket, source, reader, peer, state, budget);
+    // Until a connect is answered, everything must arrive within the connect time-out; after it
+    // only complete requests restart the idle time-out (a byte now and then does not).
+    const QDeadlineTimer connectDeadline = deadlineAfter(options.connectTimeout);
+    QDeadlineTimer idle = deadlineAfter(options.idleTimeout);
+    const auto nextDeadline = [&] {
+        return session.connected() ? idle : std::min(idle, connectDeadline);
+    };
+    const auto startMessage = [&] {
+        if (!session.connected() && !connectDeadline.isForever())
+            source.setTimeout(std::chrono::milliseconds(
+                std::clamp<qint64>(connectDeadline.remainingTime(), 1, options.readTimeout.count())));
+        else
+            source.setTimeout(options.readTimeout);
+        source.startMessage();
+    };
     try {
-        if (source.waitIdle(options.idleTimeout)) {
+        if (awaitRequest(source, socket, session, state, nextDeadline())) {
             // A client that asks for filters gets "none"; one that starts with JSON is served as is.
-            source.startMessage();
+            startMessage();
             const char *start = reader.ensure(sizeof kFilterQuery);
             if (std::memcmp(start, kFilterQuery, sizeof kFilterQuery) == 0) {
                 reader.skip(sizeof kFilterQuery);
-                writeAll(socket, QByteArray(kNoFilterReply, sizeof kNoFilterReply), options.readTimeout);
+                writeAll(socket, QByteArray(kNoFilterReply, sizeof kNoFilterReply), options.readTimeout, &state.stop);
             }
             for (;;) {
-                if (!reader.hasBuffered() && !source.waitIdle(options.idleTimeout))
+                if (!reader.hasBuffered() && !awaitRequest(source, socket, session, state, nextDeadline()))
                     break;
-                source.startMessage();
-                if (!session.handle(readMessage(reader, options.messageLimits)))
+                startMessage();
+                const Session::Outcome outcome = session.handle(readMessage(reader, options.messageLimits));
+                if (outcome == Session::Outcome::Goodbye)
                     break;
+                if (outcome == Session::Outcome::Request)
+                    idle = deadlineAfter(options.idleTimeout);
             }
         }
     } catch (const LimitError &e) {
         // Say why before closing; the rest of the oversized message is never read.
         try {
-            writeAll(socket, errorReply(genericFailure(e.message())), options.readTimeout);
+            writeAll(socket, errorReply(genericFailure(e.message())), options.readTimeout, &state.stop);
         } catch (const std::exception &) {
         }
     } catch (const std::exception &) {
         // A broken request or a vanished client ends this connection only.
     }
     socket.disconnectFromHost();
-    if (socket.state() != QAbstractSocket::UnconnectedState)
+    if (socket.state() != QAbstractSocket::UnconnectedState && !state.stop.load())
         socket.waitForDisconnected(1000);
     if (options.events)
         options.events->connectionClosed(peer, std::chrono::milliseconds(open.elapsed()), session.calls());

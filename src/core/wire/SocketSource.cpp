@@ -71,7 +71,8 @@ bool SocketSource::waitIdle(std::chrono::milliseconds idleLimit)
     return true;
 }
 
-void writeAll(QTcpSocket &socket, const QByteArray &bytes, std::chrono::milliseconds timeout)
+void writeAll(QTcpSocket &socket, const QByteArray &bytes, std::chrono::milliseconds timeout,
+    const std::atomic<bool> *stop)
 {
     if (socket.state() != QAbstractSocket::ConnectedState)
         throw ConnectionError(u"The connection is closed"_s);
@@ -79,9 +80,12 @@ void writeAll(QTcpSocket &socket, const QByteArray &bytes, std::chrono::millisec
         throw ConnectionError(u"Connection failure: "_s + socket.errorString());
     QDeadlineTimer deadline(timeout);
     while (socket.bytesToWrite() > 0) {
+        if (stop && stop->load())
+            throw ConnectionError(u"The connection is shutting down"_s);
         if (deadline.hasExpired())
             throw TimeoutError(u"The peer does not take data (%1 s)"_s.arg(double(timeout.count()) / 1000.0));
-        if (!socket.waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+        const qint64 wait = std::min<qint64>(deadline.remainingTime(), stop ? kSliceMs : deadline.remainingTime());
+        if (!socket.waitForBytesWritten(int(std::max<qint64>(wait, 1)))) {
             if (socket.error() != QAbstractSocket::SocketTimeoutError)
                 throw ConnectionError(u"Connection failure: "_s + socket.errorString());
         }

@@ -36,7 +36,9 @@ private:
     QDeadlineTimer m_messageDeadline { QDeadlineTimer::Forever };
 };
 
-// Writes all of `bytes` and waits until the socket has handed them to the system.
-void writeAll(QTcpSocket &socket, const QByteArray &bytes, std::chrono::milliseconds timeout);
+// Writes all of `bytes` and waits until the socket has handed them to the system; raising `stop`
+// ends the wait (ConnectionError).
+void writeAll(QTcpSocket &socket, const QByteArray &bytes, std::chrono::milliseconds timeout,
+    const std::atomic<bool> *stop = nullptr);
 
 } // namespace morvex::wire

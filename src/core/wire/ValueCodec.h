@@ -25,6 +25,7 @@ public:
     // The next chunk of at most chunkSize bytes; `last` is set when nothing follows it.
     QByteArray nextChunk(qsizetype chunkSize, bool &last);
     bool isEmpty() const { return m_buffered.isEmpty() && !m_stream; }
+    qint64 bufferedBytes() const { return m_buffered.size(); }
 
 private:
     QByteArray m_buffered;

@@ -195,6 +195,7 @@ int serve(const QCommandLineParser &p)
         || !readLimit(p, u"max-connections-per-address"_s, perAddress)
         || !readLimit(p, u"max-commands"_s, maxCommands)
         || !readLimit(p, u"max-held-results"_s, maxHeldResults)
+        || !readLimit(p, u"max-held-result-bytes"_s, wire.maxHeldResultBytes)
         || !readLimit(p, u"idle-timeout-s"_s, idleSeconds)
         || !readLimit(p, u"request-timeout-ms"_s, requestMs))
         return 2;
@@ -262,7 +263,10 @@ int runServerCommand(const QStringList &arguments)
         { u"max-held-results"_s,
             u"Commands of one connection holding results still to read (default 16); executing one more drops the results of the one executed longest ago."_s,
             u"N"_s },
-        { u"idle-timeout-s"_s, u"Close a connection that sends no request for N seconds (default 600)."_s,
+        { u"max-held-result-bytes"_s,
+            u"Bytes of results all connections may hold together (default 268435456); past it the results held longest go, whichever connection holds them."_s,
+            u"N"_s },
+        { u"idle-timeout-s"_s, u"Close a connection that sends no complete request for N seconds (default 600)."_s,
             u"N"_s },
         { u"request-timeout-ms"_s,
             u"Time a whole request may take to arrive, and every write (default 60000)."_s, u"N"_s },

@@ -108,6 +108,11 @@ void ServerLog::connectRefused(const QString &peer, const QString &error)
     write(LogLevel::Warning, u"authentication failed: connect from %1: %2"_s.arg(peer, oneLine(error)));
 }
 
+void ServerLog::connectionLimited(const QString &address, const QString &detail)
+{
+    write(LogLevel::Warning, u"connection cap: connection from %1 %2"_s.arg(address, oneLine(detail)));
+}
+
 void ServerLog::callFinished(const CallReport &call)
 {
     const QString method = oneLine(call.method);

@@ -29,6 +29,7 @@ public:
     void connectionOpened(const QString &peer) override;
     void connectionClosed(const QString &peer, std::chrono::milliseconds duration, int calls) override;
     void connectRefused(const QString &peer, const QString &error) override;
+    void connectionLimited(const QString &address, const QString &detail) override;
     void callFinished(const CallReport &call) override;
 
 private:

@@ -14,6 +14,11 @@ DataSnapServerOptions withConnectCheck(
         const StoragePool::Lease storage = pool.acquire();
         return access.bind(*storage, request);
     };
+    options.authenticated = [&access](const std::any &binding) {
+        const auto *login = std::any_cast<ConnectionLogin>(&binding);
+        return login
+            && (login->user.has_value() || (!login->sentCredentials && access.options().allowLegacyClients));
+    };
     return options;
 }
 

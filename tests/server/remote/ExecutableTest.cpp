@@ -315,7 +315,8 @@ TEST(ServerExecutable, StreamedTextIsRefusedAtItsParameterLimit)
 // Open commands and held results per connection, with the caps lowered to 4 and 2: a fifth
 // command is refused with an error reply until one is closed; a third result drops the one
 // executed longest ago; unprepared executes (a stock client's metadata command) that are never
-// closed take no places beyond the held results, and closing their readers frees those.
+// closed take no places beyond the held results: the ones whose results went go with them, and
+// the ones read to the end give their places up to new commands.
 TEST(ServerExecutable, CommandsAndHeldResultsAreCappedPerConnection)
 {
     test::DemoDatabaseFixture db(300);
