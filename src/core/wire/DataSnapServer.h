@@ -67,7 +67,7 @@ struct DataSnapServerOptions
     int maxHeldResults = 16;
     // Bytes of results all connections may hold together; past it the results held longest go,
     // whichever connection holds them, as if the cap above had dropped them. Zero: no budget.
-    qint64 maxHeldResultBytes = qint64(256) * 1024 * 1024;
+    qint64 maxHeldResultBytes = qint64(192) * 1024 * 1024;
     // Caps on one request; past them the client gets an error reply and the connection closes.
     wire::MessageLimits messageLimits;
     // Called with each connect request; throw ServerMethodError to refuse it. What it returns is

@@ -264,7 +264,7 @@ int runServerCommand(const QStringList &arguments)
             u"Commands of one connection holding results still to read (default 16); executing one more drops the results of the one executed longest ago."_s,
             u"N"_s },
         { u"max-held-result-bytes"_s,
-            u"Bytes of results all connections may hold together (default 268435456); past it the results held longest go, whichever connection holds them."_s,
+            u"Bytes of results all connections may hold together (default 201326592); past it the results held longest go, whichever connection holds them."_s,
             u"N"_s },
         { u"idle-timeout-s"_s, u"Close a connection that sends no complete request for N seconds (default 600)."_s,
             u"N"_s },
