@@ -1,5 +1,6 @@
 #include "gui/account/Tbakiyedegistir.h"
 
+#include "core/account/BalanceQuantity.h"
 #include "core/data/NumberFormat.h"
 #include "core/data/RecordSet.h"
 #include "gui/account/AccountTexts.h"
@@ -19,9 +20,6 @@ using namespace Qt::StringLiterals;
 namespace morvex {
 
 namespace {
-
-constexpr int kMinimumQuantity = 1;
-constexpr int kMaximumQuantity = 1000;
 
 // Enter in the quantity field accepts while its value is above 0.
 class QuantitySpin : public QSpinBox
@@ -71,8 +69,8 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *owner)
         accounttexts::onHand(), accounttexts::oldBalance() });
     m_spin = new QuantitySpin(this);
     m_spin->setObjectName(u"yeniBakiye"_s);
-    m_spin->setRange(kMinimumQuantity, kMaximumQuantity);
-    m_spin->setValue(kMinimumQuantity);
+    m_spin->setRange(kMinimumBalance, kMaximumBalance);
+    m_spin->setValue(kMinimumBalance);
     quantities->addRow(accounttexts::newBalance(), m_spin);
 
     auto *buttons = new QDialogButtonBox(this);

@@ -1,5 +1,6 @@
 #include "server/storage/InputChecks.h"
 
+#include "core/account/BalanceQuantity.h"
 #include "server/storage/StorageTypes.h"
 
 #include <cmath>
@@ -47,6 +48,13 @@ void requireDiscount(double indirim)
 {
     if (!std::isfinite(indirim) || indirim < 0 || indirim > 100)
         throw StorageError(u"İndirim oranı 0 ile 100 arasında olmalıdır"_s);
+}
+
+void requireBalance(double bakiye)
+{
+    if (!isAllowedBalance(bakiye))
+        throw StorageError(u"Yeni bakiye %1 ile %2 arasında bir tam sayı olmalıdır"_s.arg(kMinimumBalance)
+                               .arg(kMaximumBalance));
 }
 
 } // namespace morvex::server

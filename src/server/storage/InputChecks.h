@@ -24,5 +24,7 @@ void requireLength(qsizetype characters, int limit, const QString &field);
 void requireQuantity(double miktar);
 void requirePrice(double fiyat);
 void requireDiscount(double indirim);
+// The new open quantity of an order line.
+void requireBalance(double bakiye);
 
 } // namespace morvex::server

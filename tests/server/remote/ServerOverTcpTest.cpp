@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -454,6 +457,59 @@ TEST_F(ServerOverTcp, StatementDocumentsAndBalances)
     proxy.BakiyeFiyatDegistir(copyOf(staff), 0, 0, c, 1, 1, {}, 50, 10);
     open = server.storage().account().balances(kDealer);
     EXPECT_DOUBLE_EQ(real(open, rowWith(open, u"STOKHAR_NO", c), u"NETBIRIMFIYAT"), 45);
+}
+
+// A new open quantity is what the quantity dialog allows, a whole number from 1 to 1000, and the
+// balance of an order already prepared stays as it is.
+TEST_F(ServerOverTcp, BalanceChangesKeepToTheDialogsRangeAndToOpenOrders)
+{
+    const auto lineOfOrderIn = [&](server::OrderState state) {
+        server::SqliteStatement &s = server.storage().database().prepare(
+            "SELECT l.stokhar_no FROM siparis_satir l JOIN siparis o ON o.idno = l.idno "
+            "WHERE l.carino = ?1 AND l.kalan > 0 AND o.durum = ?2 ORDER BY l.stokhar_no LIMIT 1");
+        s.bindAll(kDealer, int(state));
+        const int line = s.step() ? s.int32(0) : 0;
+        s.reset();
+        return line;
+    };
+    const int received = lineOfOrderIn(server::OrderState::Received),
+              prepared = lineOfOrderIn(server::OrderState::Prepared);
+    ASSERT_NE(received, 0);
+    ASSERT_NE(prepared, 0);
+    const auto balanceOf = [&](int line) {
+        const RecordSet open = server.storage().account().balances(kDealer);
+        return real(open, rowWith(open, u"STOKHAR_NO", line), u"KALAN");
+    };
+    const double receivedBefore = balanceOf(received), preparedBefore = balanceOf(prepared);
+    const QString range = u"Yeni bakiye 1 ile 1000 arasında bir tam sayı olmalıdır"_s;
+    const struct
+    {
+        const char *what;
+        int line;
+        double bakiye;
+        QString message;
+    } refused[] = {
+        { "zero", received, 0, range },
+        { "negative", received, -3, range },
+        { "above the dialog's range", received, 1001, range },
+        { "far above it", received, 100000, range },
+        { "a fraction", received, 2.5, range },
+        { "not a number", received, std::nan(""), range },
+        { "infinite", received, std::numeric_limits<double>::infinity(), range },
+        { "a prepared order", prepared, 5, u"Sipariş Hazırlandı durumunda, bakiyesi değiştirilemez"_s },
+    };
+    for (const auto &c : refused) {
+        EXPECT_EQ(remoteMessage(
+                      [&] { proxy.BakiyeDegistir(copyOf(dealer), 0, 0, c.line, c.bakiye, c.bakiye, {}); }),
+            c.message)
+            << c.what;
+    }
+    EXPECT_DOUBLE_EQ(balanceOf(received), receivedBefore);
+    EXPECT_DOUBLE_EQ(balanceOf(prepared), preparedBefore);
+    for (const double bakiye : { 1000.0, 1.0 }) {
+        proxy.BakiyeDegistir(copyOf(dealer), 0, 0, received, bakiye, bakiye, {});
+        EXPECT_DOUBLE_EQ(balanceOf(received), bakiye);
+    }
 }
 
 TEST_F(ServerOverTcp, StaffWindowCallsNeedAStaffSession)

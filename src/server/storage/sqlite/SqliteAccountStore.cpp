@@ -198,19 +198,21 @@ namespace {
 struct OpenLine
 {
     double miktar = 0, teslimEdilen = 0, kalan = 0, fiyat = 0, indirim = 0;
+    int durum = 0; // the order's state
 };
 
 OpenLine openLine(SqliteDatabase &db, const BalanceChange &change)
 {
     SqliteStatement &s
-        = db.prepare("SELECT miktar, teslimedilen, kalan, birimfiyat, indirimorani1 FROM siparis_satir "
-                     "WHERE stokhar_no = ?1 AND carino = ?2");
+        = db.prepare("SELECT l.miktar, l.teslimedilen, l.kalan, l.birimfiyat, l.indirimorani1, o.durum FROM "
+                     "siparis_satir l "
+                     "JOIN siparis o ON o.idno = l.idno WHERE l.stokhar_no = ?1 AND l.carino = ?2");
     s.bindAll(change.stokharNo, change.carino);
     if (!s.step()) {
         s.reset();
         throw StorageError(u"Sipariş satırı bulunamadı: %1"_s.arg(change.stokharNo));
     }
-    OpenLine l { s.real(0), s.real(1), s.real(2), s.real(3), s.real(4) };
+    OpenLine l { s.real(0), s.real(1), s.real(2), s.real(3), s.real(4), s.int32(5) };
     s.reset();
     if (l.kalan <= 0)
         throw StorageError(u"Bu sipariş satırının açık bakiyesi yok: %1"_s.arg(change.stokharNo));
@@ -231,9 +233,12 @@ void SqliteAccountStore::cancelBalance(const BalanceChange &change)
 
 void SqliteAccountStore::changeBalance(const BalanceChange &change)
 {
-    requireQuantity(change.bakiye);
+    requireBalance(change.bakiye);
     SqliteTransaction t(m_db);
     const OpenLine l = openLine(m_db, change);
+    // A prepared order's goods are gathered for what was ordered; a shipped one is gone.
+    if (l.durum >= int(OrderState::Prepared))
+        throw StorageError(u"Sipariş %1 durumunda, bakiyesi değiştirilemez"_s.arg(orderStateText(l.durum)));
     rewriteOrderLine(change.stokharNo, l.teslimEdilen + change.bakiye, change.bakiye, l.fiyat, l.indirim);
     t.commit();
 }
