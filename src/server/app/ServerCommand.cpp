@@ -313,6 +313,8 @@ int runServerCommand(const QStringList &arguments)
             return 0;
         }
         return serve(p);
+    } catch (const DatabaseFailure &e) {
+        return fail(e.detail()); // the operator at the console reads the database's own words
     } catch (const std::exception &e) {
         return fail(QString::fromStdString(e.what()));
     }

@@ -45,18 +45,28 @@ QString oneLine(const QString &text)
     return line;
 }
 
-bool isAuthenticationFailure(const std::exception_ptr &exception)
+enum class Kind { Other, Authentication, Database };
+
+// What a failed call threw; for a database failure also its number and detail.
+Kind kindOf(const std::exception_ptr &exception, QString &number, QString &detail)
 {
     if (!exception)
-        return false;
+        return Kind::Other;
     try {
         std::rethrow_exception(exception);
     } catch (const AuthenticationError &) {
-        return true;
+        return Kind::Authentication;
+    } catch (const DatabaseFailure &f) {
+        number = f.number();
+        detail = f.detail();
+        return Kind::Database;
     } catch (...) {
-        return false;
+        return Kind::Other;
     }
 }
+
+// Distinct failures remembered at most; past it, those without unlogged repeats are forgotten.
+constexpr std::size_t kMaxRemembered = 1024;
 
 } // namespace
 
@@ -69,12 +79,24 @@ std::optional<LogLevel> logLevelNamed(const QString &name)
     return std::nullopt;
 }
 
-ServerLog::ServerLog(LogLevel level, std::chrono::milliseconds slowCall, std::FILE *out)
+ServerLog::ServerLog(LogLevel level, std::chrono::milliseconds slowCall, std::FILE *out, Clock clock)
     : m_level(level)
     , m_slowCall(slowCall)
     , m_out(out)
     , m_journal(!qEnvironmentVariableIsEmpty("JOURNAL_STREAM"))
+    , m_clock(clock ? std::move(clock) : Clock(&std::chrono::steady_clock::now))
 {
+}
+
+ServerLog::~ServerLog()
+{
+    for (const auto &[number, r] : m_repeats) {
+        if (r.since > 0)
+            write(LogLevel::Error,
+                u"database failure %1 happened %2 more times since its last report: %3"_s.arg(number)
+                    .arg(r.since)
+                    .arg(oneLine(r.detail)));
+    }
 }
 
 void ServerLog::write(LogLevel level, const QString &text)
@@ -117,10 +139,14 @@ void ServerLog::callFinished(const CallReport &call)
 {
     const QString method = oneLine(call.method);
     const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(call.elapsed).count();
+    QString number, detail;
+    const Kind kind = kindOf(call.exception, number, detail);
     if (call.refused)
         write(
             LogLevel::Warning, u"refused call %1 from %2: %3"_s.arg(method, call.peer, oneLine(call.error)));
-    else if (isAuthenticationFailure(call.exception))
+    else if (kind == Kind::Database)
+        databaseFailure(number, detail, method, call.peer);
+    else if (kind == Kind::Authentication)
         write(LogLevel::Warning,
             u"authentication failed: call %1 from %2: %3"_s.arg(method, call.peer, oneLine(call.error)));
     else if (!call.error.isEmpty())
@@ -129,6 +155,31 @@ void ServerLog::callFinished(const CallReport &call)
         write(LogLevel::Warning, u"slow call %1 from %2: %3 ms"_s.arg(method, call.peer).arg(ms));
     else if (!call.refused)
         write(LogLevel::Debug, u"call %1 from %2: %3 ms"_s.arg(method, call.peer).arg(ms));
+}
+
+void ServerLog::databaseFailure(
+    const QString &number, const QString &detail, const QString &method, const QString &peer)
+{
+    const auto now = m_clock();
+    int repeated = 0;
+    {
+        std::lock_guard lock(m_repeatsMutex);
+        if (m_repeats.size() >= kMaxRemembered) {
+            std::erase_if(m_repeats, [](const auto &entry) { return entry.second.since == 0; });
+        }
+        const auto [it, first] = m_repeats.try_emplace(number);
+        Repeats &r = it->second;
+        if (!first && now - r.logged < kRepeatWindow) {
+            ++r.since;
+            return;
+        }
+        repeated = r.since;
+        r = { now, 0, detail };
+    }
+    QString line = u"database failure %1 in call %2 from %3: %4"_s.arg(number, method, peer, oneLine(detail));
+    if (repeated > 0)
+        line += u" (%1 more since its last report)"_s.arg(repeated);
+    write(LogLevel::Error, line);
 }
 
 } // namespace morvex::server

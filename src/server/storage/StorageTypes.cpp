@@ -4,6 +4,34 @@ using namespace Qt::StringLiterals;
 
 namespace morvex::server {
 
+namespace {
+
+// Eight hex digits of the detail's FNV-1a hash: short enough to read out on the phone.
+QString failureNumber(const QString &detail)
+{
+    quint32 hash = 2166136261u;
+    for (const char c : detail.toUtf8()) {
+        hash ^= quint8(c);
+        hash *= 16777619u;
+    }
+    return u"%1"_s.arg(hash, 8, 16, QChar(u'0')).toUpper();
+}
+
+QString failureMessage(const QString &number)
+{
+    return u"Sunucu veritabanında bir hata oluştu, işlem yapılamadı; lütfen daha sonra tekrar deneyin "
+           u"(hata no: %1)"_s.arg(number);
+}
+
+} // namespace
+
+DatabaseFailure::DatabaseFailure(const QString &detail)
+    : StorageError(failureMessage(failureNumber(detail)))
+    , m_detail(detail)
+    , m_number(failureNumber(detail))
+{
+}
+
 QString orderStateText(int state)
 {
     switch (state) {

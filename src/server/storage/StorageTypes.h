@@ -21,6 +21,22 @@ public:
     }
 };
 
+// A failure of the database itself: a full disk, an I/O error, a lock held too long, a damaged
+// file. Its message, which is what a client receives, is Turkish and carries only the failure's
+// number; the database's own text (`detail`) is for the operator's log under that number. The
+// number follows from the detail, so that the same failure keeps one number.
+class DatabaseFailure : public StorageError
+{
+public:
+    explicit DatabaseFailure(const QString &detail);
+    const QString &detail() const { return m_detail; }
+    const QString &number() const { return m_number; }
+
+private:
+    QString m_detail;
+    QString m_number;
+};
+
 // Order states as stored; the staff window asks for accounts by state + 1 (1 is the basket).
 enum class OrderState { Received = 1, Approved = 2, Seen = 3, PartlyPrepared = 4, Prepared = 5, Shipped = 6 };
 QString orderStateText(int state);

@@ -2,6 +2,8 @@
 // serves.
 #include "ServerHarness.h"
 
+#include "server/app/ServerLog.h"
+
 #include "core/wire/ServerMethodCommand.h"
 #include "core/wire/WireError.h"
 
@@ -17,6 +19,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +108,117 @@ TEST(ServerLog, ShowsConnectionsRefusedAuthenticationAndSlowCallsButNoSecrets)
     }
     EXPECT_FALSE(log.contains(secret)) << log.toStdString();
     EXPECT_FALSE(log.contains(u"DEMO-BAYI0"_s)) << log.toStdString();
+}
+
+// A database failure reaches the client as a Turkish message with the failure's number only; the
+// operator's log has the number with the database's own text, once for a burst of the same
+// failure, and then how many went unlogged.
+TEST(ServerLog, DatabaseFailuresReachClientsAsANumberAndTheLogOnce)
+{
+    DemoDatabaseFixture db;
+    QProcess server;
+    const QString port = startServer(server, db.path(), {});
+    ASSERT_FALSE(port.isEmpty()) << server.readAllStandardError().toStdString();
+    // The delivery kinds' table goes away under the running server.
+    {
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, "ALTER TABLE teslim RENAME TO teslim_eski", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    constexpr int kCalls = 50;
+    QStringList messages;
+    {
+        DataSnapConnection connection;
+        connection.setHostName(u"127.0.0.1"_s);
+        connection.setPort(port);
+        connection.setReadTimeout(10s);
+        connection.open();
+        TServerMethods1Client proxy(connection);
+        for (int i = 0; i < kCalls; ++i) {
+            try {
+                proxy.TeslimVer();
+                messages << u"<accepted>"_s;
+            } catch (const RemoteError &e) {
+                messages << e.plainMessage();
+            }
+        }
+        EXPECT_EQ(proxy.EchoString(u"hâlâ açık"_s), u"hâlâ açık"_s) << "the connection goes on";
+        connection.close();
+    }
+    const QRegularExpression numbered(
+        u"^Sunucu veritabanında bir hata oluştu.*\\(hata no: ([0-9A-F]{8})\\)$"_s);
+    const QString number = numbered.match(messages.value(0)).captured(1);
+    ASSERT_FALSE(number.isEmpty()) << messages.value(0).toStdString();
+    EXPECT_EQ(messages.count(messages.value(0)), kCalls) << "the same failure, the same number";
+    for (const QString &word : { u"teslim"_s, u"no such table"_s, u"SQL"_s })
+        EXPECT_FALSE(messages.value(0).contains(word, Qt::CaseInsensitive)) << word.toStdString();
+
+    ::kill(pid_t(server.processId()), SIGTERM);
+    ASSERT_TRUE(server.waitForFinished(30000));
+    const QString log = QString::fromUtf8(server.readAllStandardError());
+    const QStringList lines = log.split(u'\n').filter(number);
+    ASSERT_EQ(lines.size(), 2) << log.toStdString();
+    EXPECT_TRUE(QRegularExpression(u"error: database failure %1 in call TServerMethods1\\.TeslimVer from "
+                                   u"127\\.0\\.0\\.1:\\d+: .*no such table: teslim"_s.arg(number))
+                    .match(lines[0])
+                    .hasMatch())
+        << lines[0].toStdString();
+    EXPECT_TRUE(
+        lines[1].contains(u"database failure %1 happened %2 more times"_s.arg(number).arg(kCalls - 1)))
+        << lines[1].toStdString();
+    EXPECT_FALSE(log.contains(u"failed call TServerMethods1.TeslimVer"_s)) << "no line per failed call";
+}
+
+// The same failure is logged at most once a minute, each later line with the count of those in
+// between; other failures keep lines of their own.
+TEST(ServerLog, RepeatedDatabaseFailuresAreCountedNotEachLogged)
+{
+    std::FILE *out = std::tmpfile();
+    ASSERT_TRUE(out);
+    auto now = std::chrono::steady_clock::time_point {};
+    {
+        server::ServerLog log(server::LogLevel::Warning, 1000ms, out, [&] { return now; });
+        const auto fail = [&](const std::exception_ptr &e) {
+            QString error;
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception &x) {
+                error = QString::fromUtf8(x.what());
+            }
+            log.callFinished({ u"127.0.0.1:5000"_s, u"TServerMethods1.SepetEkle"_s, 1ms, error, e, false });
+        };
+        const auto full
+            = std::make_exception_ptr(server::DatabaseFailure(u"step: database or disk is full"_s));
+        const auto io = std::make_exception_ptr(server::DatabaseFailure(u"step: disk I/O error"_s));
+        for (int i = 0; i < 1000; ++i)
+            fail(full);
+        fail(io);
+        now += server::ServerLog::kRepeatWindow - 1s;
+        fail(full);
+        now += 2s;
+        fail(full);
+        for (int i = 0; i < 5; ++i)
+            fail(full);
+        fail(std::make_exception_ptr(server::StorageError(u"Stok bulunamadı: 7"_s)));
+    }
+    std::rewind(out);
+    QByteArray written;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+        written.append(buffer, qsizetype(n));
+    std::fclose(out);
+    const QStringList lines = QString::fromUtf8(written).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << written.toStdString();
+    EXPECT_TRUE(lines[0].contains(u"database failure"_s) && lines[0].endsWith(u"database or disk is full"_s));
+    EXPECT_TRUE(lines[1].endsWith(u"disk I/O error"_s));
+    EXPECT_TRUE(lines[2].endsWith(u"(1000 more since its last report)"_s)) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(u"failed call TServerMethods1.SepetEkle"_s)
+        && lines[3].endsWith(u"Stok bulunamadı: 7"_s));
+    EXPECT_TRUE(
+        lines[4].contains(u"happened 5 more times since its last report: step: database or disk is full"_s))
+        << lines[4].toStdString();
 }
 
 // Four clients keep adding basket lines while `morvex-server --backup` copies the database: the

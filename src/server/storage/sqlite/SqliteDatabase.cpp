@@ -153,9 +153,9 @@ bool SqliteStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db.handle()));
+    const QString detail = m_db.failureDetail("step", sqlite3_sql(m_statement));
     sqlite3_reset(m_statement);
-    throw StorageError(u"Veritabanı hatası: "_s + message);
+    throw DatabaseFailure(detail);
 }
 
 void SqliteStatement::run()
@@ -258,10 +258,10 @@ SqliteDatabase::SqliteDatabase(const QString &path, bool create)
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : u"bellek yetersiz"_s;
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : u"out of memory"_s;
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw StorageError(u"Veritabanı açılamadı (%1): %2"_s.arg(path, message));
+        throw DatabaseFailure(u"cannot open %1: %2"_s.arg(path, message));
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
@@ -278,12 +278,8 @@ SqliteDatabase::~SqliteDatabase()
 
 void SqliteDatabase::exec(const char *sql)
 {
-    char *error = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : "?");
-        sqlite3_free(error);
-        throw StorageError(u"Veritabanı hatası: "_s + message);
-    }
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("exec", sql);
 }
 
 SqliteStatement &SqliteDatabase::prepare(const char *sql)
@@ -295,7 +291,7 @@ SqliteStatement &SqliteDatabase::prepare(const char *sql)
     }
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
-        fail("prepare");
+        fail("prepare", sql);
     auto owned = std::make_unique<SqliteStatement>(*this, statement);
     SqliteStatement &ref = *owned;
     m_statements.emplace(sql, std::move(owned));
@@ -312,10 +308,21 @@ int SqliteDatabase::changes() const
     return sqlite3_changes(m_db);
 }
 
-void SqliteDatabase::fail(const char *what) const
+QString SqliteDatabase::failureDetail(const char *what, const char *sql) const
 {
-    throw StorageError(u"Veritabanı hatası (%1): %2"_s.arg(
-        QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(m_db))));
+    constexpr qsizetype kStatementChars = 80;
+    const int code = sqlite3_extended_errcode(m_db);
+    QString detail
+        = u"%1: %2 (%3, code %4)"_s.arg(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(m_db)),
+            QString::fromUtf8(sqlite3_errstr(code)), QString::number(code));
+    if (sql)
+        detail += u" in \"%1\""_s.arg(QString::fromUtf8(sql).simplified().left(kStatementChars));
+    return detail;
+}
+
+void SqliteDatabase::fail(const char *what, const char *sql) const
+{
+    throw DatabaseFailure(failureDetail(what, sql));
 }
 
 SqliteReadSnapshot::SqliteReadSnapshot(SqliteDatabase &db)

@@ -89,7 +89,10 @@ public:
     SqliteStatement &prepare(const char *sql);
     qint64 lastInsertId() const;
     int changes() const;
-    [[noreturn]] void fail(const char *what) const;
+    // Raises DatabaseFailure for the connection's last error, in `what` (and the statement `sql`).
+    [[noreturn]] void fail(const char *what, const char *sql = nullptr) const;
+    // What the operator's log says of that error: SQLite's message and code and the statement's start.
+    QString failureDetail(const char *what, const char *sql) const;
     sqlite3 *handle() const { return m_db; }
 
 private:
