@@ -29,14 +29,19 @@ the server's peak resident memory (VmHWM) is read from /proc before and after. A
             from another address then logs in and calls
   bare      a bare handshake (default idle time-out), and a connection sending an empty message
             every 2 s after connect (idle time-out 5 s): how long the server keeps each
+  race      30 s of BAYI0 guessing the numbers of BAYI3's next orders and basket lines: hits
+  balance   BakiyeDegistir beyond the quantity dialog's range and on a prepared order
+  diskfull  10 s of basket adds while the server's files may not grow: failures, leaks, log lines
 """
 
 import argparse
 import os
 import re
 import resource
+import signal
 import socket
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -665,11 +670,149 @@ def attack_bare(binary, folder, seconds=15):
         for name, t in closed.items()) + " (default idle time-out for the handshake, 5 s for the messages)")
 
 
+def double_field(v):
+    raw = struct.pack(">d", v)
+    return bytes([0x20 | len(raw.rstrip(b"\x00")) | (0x00 if raw[0] & 0x80 else 0x40)]) + raw.rstrip(b"\x00")
+
+
+def call(sock, handle, row):
+    execute(sock, handle, row)
+    return read_message(sock)
+
+
+def scalar_of(db, sql, *args):
+    with sqlite3.connect(db, timeout=30) as c:
+        return c.execute(sql, args).fetchone()[0]
+
+
+def attack_race(binary, folder, seconds=30):
+    """BAYI0 reads the footers of orders and deselects basket lines numbered as the next ones,
+    while BAYI3's orders and basket lines appear (written straight into the database, as another
+    serving thread would: a line is added, looked at and ordered, that is removed, within a few ms).
+    A hit is a footer of BAYI3's order read, or a line of BAYI3's found deselected."""
+    server = Server(binary, folder)
+    stop = threading.Event()
+    victim = {"orders": 0, "lines": 0, "deselected": 0, "reused": 0}
+
+    def bayi3():
+        db = sqlite3.connect(server.db, timeout=30, isolation_level=None)
+        db.execute("PRAGMA synchronous=NORMAL")
+        seen = set()
+        stokno = 0
+        while not stop.is_set():
+            stokno = stokno % 200 + 1
+            db.execute("DELETE FROM sepet WHERE carino = 4 AND stokno = ?", (stokno,))
+            line = db.execute(
+                "INSERT INTO sepet (carino, stokno, barkod, stokadi, miktar, kdv, birimfiyat, ilkfiyat, tutar, "
+                "indirimtutar, nettutar, netbirimfiyat, vergitutari, kdvlitutar, sec, tarih, saat, verenidno, "
+                "veren) VALUES (4, ?, '', 'X', 1, 18, 1, 1, 1, 0, 1, 1, 0.18, 1.18, 1, '2026-01-01', '10:00', "
+                "4, 'BAYI3')", (stokno,)).lastrowid
+            victim["reused"] += line in seen
+            seen.add(line)
+            victim["lines"] += 1
+            db.execute("INSERT INTO siparis (carino, tarih, saat, durum, veren, verenidno) "
+                       "VALUES (4, '2026-01-01', '10:00', 1, 'BAYI3', 4)")
+            victim["orders"] += 1
+            time.sleep(0.002)
+            victim["deselected"] += db.execute("SELECT sec FROM sepet WHERE sirano = ?", (line,)).fetchone()[0] == 0
+            db.execute("DELETE FROM sepet WHERE sirano = ?", (line,))
+
+    thread = threading.Thread(target=bayi3)
+    thread.start()
+    sock = open_client(server.port)
+    footer = prepare(sock, "SiparisAytintisiDip")
+    select = prepare(sock, "SepetSecimGuncelle")
+    look = sqlite3.connect(server.db, timeout=30)
+    probes = footers = 0
+    start = time.time()
+    while time.time() - start < seconds:
+        next_order = look.execute("SELECT max(idno) + 1 FROM siparis").fetchone()[0]
+        next_line = next_line_number(look)
+        for k in range(3):
+            footers += b'"fields"' in call(sock, footer, int_field(0) + int_field(next_order + k) + b"\xC0")
+            call(sock, select, int_field(next_line + k) + int_field(0))
+            probes += 1
+    stop.set()
+    thread.join()
+    server.stop()
+    return (f"race for {seconds} s: {probes} guesses of each kind; BAYI3 made {victim['orders']} orders and "
+            f"{victim['lines']} basket lines ({victim['reused']} line numbers handed out again); "
+            f"race hits: {footers} footers of BAYI3's orders read, {victim['deselected']} of its lines deselected")
+
+
+def next_line_number(db):
+    top = db.execute("SELECT COALESCE(max(sirano), 0) FROM sepet").fetchone()[0]
+    if db.execute("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'").fetchone()[0]:
+        top = max(top, db.execute("SELECT COALESCE(max(seq), 0) FROM sqlite_sequence WHERE name = 'sepet'")
+                  .fetchone()[0])
+    return top + 1
+
+
+def attack_balance(binary, folder):
+    """BakiyeDegistir on BAYI0's own lines: 100,000 on an open order, 2 on a prepared one."""
+    server = Server(binary, folder)
+    sock = open_client(server.port)
+    session = session_record(sock, "DEMO-BAYI0")
+    handle = prepare(sock, "BakiyeDegistir")
+    out = []
+    for state, bakiye in ((1, 100000.0), (1, 2.5), (5, 2.0)):
+        line = scalar_of(server.db, "SELECT l.stokhar_no FROM siparis_satir l JOIN siparis o ON o.idno = l.idno "
+                                    "WHERE l.carino = 3 AND l.kalan > 0 AND o.durum = ? LIMIT 1", state)
+        before = scalar_of(server.db, "SELECT kalan FROM siparis_satir WHERE stokhar_no = ?", line)
+        reply = call(sock, handle, json_field(session) + int_field(0) + int_field(0) + int_field(line)
+                     + double_field(bakiye) + double_field(bakiye) + text_field("") + b"\xC0")
+        after = scalar_of(server.db, "SELECT kalan FROM siparis_satir WHERE stokhar_no = ?", line)
+        verdict = "refused" if reply.startswith(b'{"error"') else "accepted"
+        out.append(f"{bakiye:g} on an order in state {state}: {verdict}, balance {before:g} -> {after:g}")
+    server.stop()
+    return "balance changes: " + "; ".join(out)
+
+
+def attack_diskfull(binary, folder, seconds=10):
+    """The files the server writes may not grow past 1 MiB (RLIMIT_FSIZE, SIGXFSZ ignored: as a full
+    disk): BAYI0 adds to its basket as fast as one connection can. Counts the failed calls, the
+    log lines they cost and the replies that carry the database's own words."""
+    server = Server(binary, folder)  # builds the database
+    server.stop()
+    log_path = os.path.join(folder, "diskfull.log")
+    limit = 1 << 20
+
+    def limited():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+    with open(log_path, "w") as log:
+        process = subprocess.Popen([binary, "--db", server.db, "--port", "0"], stdout=subprocess.PIPE,
+                                   stderr=log, text=True, preexec_fn=limited)
+        port = int(re.search(r":(\d+) ", process.stdout.readline()).group(1))
+        sock = open_client(port)
+        session = session_record(sock, "DEMO-BAYI0")
+        handle = prepare(sock, "SepetEkle")
+        calls = failed = leaked = 0
+        english = re.compile(rb"disk|full|I/O|SQL|database|no such|constraint", re.I)
+        start = time.time()
+        while time.time() - start < seconds:
+            reply = call(sock, handle, json_field(session) + int_field(3) + int_field(1 + calls % 100)
+                         + text_field("") + text_field("") + double_field(1.0) + double_field(18.0)
+                         + double_field(0.0) + double_field(0.0) + int_field(3) + int_field(0) + b"\xC0")
+            calls += 1
+            if reply.startswith(b'{"error"'):
+                failed += 1
+                leaked += bool(english.search(reply))
+        process.terminate()
+        process.wait()
+    with open(log_path, errors="replace") as f:
+        lines = f.read().splitlines()
+    sample = next((l for l in lines if "failure" in l or "failed" in l), "")
+    return (f"full disk for {seconds} s: {calls} calls, {failed} failed, {leaked} replies with the database's "
+            f"own words; {len(lines)} log lines; e.g. {sample[:160]!r}")
+
+
 ATTACKS = {"flat": attack_flat, "stream": attack_stream, "commands": attack_commands,
            "prepares": attack_prepares, "flood": attack_flood, "drip": attack_drip, "mail": attack_mail,
            "search": attack_search,
            "pipeline": attack_pipeline, "refs": attack_refs, "held": attack_held, "slots": attack_slots,
-           "bare": attack_bare}
+           "bare": attack_bare, "race": attack_race, "balance": attack_balance, "diskfull": attack_diskfull}
 
 
 def main():
