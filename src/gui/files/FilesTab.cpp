@@ -13,9 +13,8 @@
 #include "gui/files/FileColumns.h"
 #include "gui/grid/DataGrid.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QPointer>
+#include <QMetaObject>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -23,14 +22,13 @@ using namespace Qt::StringLiterals;
 
 namespace morvex {
 
-namespace {
-
-// Thrown through the block reader when the tab went away while events were processed.
-struct TabClosed
+// What a download brings back to the UI thread.
+struct FilesTab::Download
 {
+    QString adi; // the name the server gives the document
+    std::optional<QByteArray> bytes; // none when they do not add up to the announced length
+    std::optional<files::FailureReport> failure; // the call or the read failed
 };
-
-} // namespace
 
 FilesTab::FilesTab(ShellContext &shell, FilesEnvironment env, QWidget *parent)
     : ShellTab(shell, MainTab::Dosyalar, parent)
@@ -57,10 +55,13 @@ FilesTab::FilesTab(ShellContext &shell, FilesEnvironment env, QWidget *parent)
     m_view = std::make_unique<GridLoadView>(m_grid, &m_dosyatable);
     m_load = std::make_unique<BackgroundLoad>(shell.messages());
     m_load->addView(m_view.get());
+    // The grid stays usable while a document arrives: its row shows the progress.
+    m_download = std::make_unique<BackgroundLoad>(shell.messages());
 }
 
 FilesTab::~FilesTab()
 {
+    m_download.reset();
     m_load.reset();
 }
 
@@ -106,45 +107,55 @@ void FilesTab::downloadRequested(int sourceRow)
 
 void FilesTab::downloadDocument(qint32 sirano)
 {
-    if (m_indirmeyapiliyormu || m_load->isRunning())
+    if (m_indirmeyapiliyormu || m_load->isRunning() || m_download->isRunning())
         return;
     m_indirmeyapiliyormu = true;
     setProgress(sirano, 0);
+    m_download->setBusyIndicator(shell().busyIndicator(BusySlot::Files));
 
-    QPointer<FilesTab> alive(this);
-    QString adi;
-    std::optional<QByteArray> bytes;
-    std::optional<files::FailureReport> failure;
-    bool closed = false;
+    auto download = std::make_shared<Download>();
+    // The worker ends before this tab goes (the load's destructor waits for it), so the tab can
+    // take the progress it queues.
+    FilesTab *tab = this;
     // A connection that cannot be opened shows the connection-failure message; what fails once
-    // the call runs is reported here with its kind.
-    runRemoteAction(shell(), [&](TServerMethods1Client &proxy) {
-        try {
-            qint64 size = 0;
-            const std::shared_ptr<WireStream> stream = proxy.BelgeIndir(sirano, size, adi);
-            bytes = readStreamResult(stream.get(), size, [&](qint64 held, qint64 announced) {
-                const int percent = files::downloadPercent(held, announced);
-                setProgress(sirano, percent);
-                Q_EMIT blockRead(sirano, held, percent);
-                // The window stays responsive while the document arrives.
-                QCoreApplication::processEvents();
-                if (!alive)
-                    throw TabClosed();
-            });
-        } catch (const TabClosed &) {
-            closed = true;
-        } catch (const std::exception &error) {
-            failure = files::describeFailure(error);
-        }
-    });
-    if (closed)
-        return;
-    m_indirmeyapiliyormu = false;
+    // the call runs is reported with its kind.
+    startRemoteLoad(
+        *m_download, shell(),
+        [tab, sirano, download](TServerMethods1Client &proxy) {
+            try {
+                qint64 size = 0;
+                const std::shared_ptr<WireStream> stream = proxy.BelgeIndir(sirano, size, download->adi);
+                download->bytes = readStreamResult(stream.get(), size, [&](qint64 held, qint64 announced) {
+                    const int percent = files::downloadPercent(held, announced);
+                    QMetaObject::invokeMethod(
+                        tab,
+                        [tab, sirano, held, percent] {
+                            tab->setProgress(sirano, percent);
+                            Q_EMIT tab->blockRead(sirano, held, percent);
+                        },
+                        Qt::QueuedConnection);
+                });
+            } catch (const std::exception &error) {
+                download->failure = files::describeFailure(error);
+            }
+        },
+        [this, sirano, download](bool succeeded) {
+            m_indirmeyapiliyormu = false;
+            if (succeeded)
+                finishDownload(sirano, *download);
+            else
+                Q_EMIT downloadFinished(sirano, QString());
+        });
+}
+
+void FilesTab::finishDownload(qint32 sirano, const Download &download)
+{
     QString savedPath;
-    if (failure)
-        showError(shell().messages(), filestexts::downloadError(failure->kind, failure->message));
-    else if (bytes)
-        savedPath = save(sirano, adi, *bytes);
+    if (download.failure)
+        showError(
+            shell().messages(), filestexts::downloadError(download.failure->kind, download.failure->message));
+    else if (download.bytes)
+        savedPath = save(sirano, download.adi, *download.bytes);
     if (!savedPath.isEmpty()) {
         m_env.informationSound();
         m_env.openDocument(savedPath);

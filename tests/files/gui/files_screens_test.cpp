@@ -46,7 +46,9 @@ private Q_SLOTS:
         w.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         QVERIFY(w.showAndLoad());
+        QSignalSpy finished(w.tab(), &FilesTab::downloadFinished);
         w.tab()->downloadRequested(w.rowOf(105)); // one finished download in the list
+        QVERIFY(finished.wait(30000));
         bool saved = false;
         connect(w.tab(), &FilesTab::blockRead, this, [&](qint32, qint64, int percent) {
             if (percent == 45 && !saved) {
@@ -55,6 +57,7 @@ private Q_SLOTS:
             }
         });
         w.tab()->downloadRequested(w.rowOf(104));
+        QVERIFY(finished.wait(30000));
         QVERIFY(saved);
     }
 

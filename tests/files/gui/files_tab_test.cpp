@@ -90,6 +90,8 @@ private Q_SLOTS:
         QSignalSpy finished(w.tab(), &FilesTab::downloadFinished);
 
         w.tab()->downloadRequested(w.rowOf(sirano));
+        QVERIFY(w.tab()->isDownloading());
+        QVERIFY(finished.wait(30000));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(read.count(), blocks);
         QVERIFY(!w.tab()->isDownloading());
@@ -131,6 +133,7 @@ private Q_SLOTS:
         w.boxes().answers = { ModalResult::No };
         QSignalSpy finished(w.tab(), &FilesTab::downloadFinished);
         w.tab()->downloadRequested(w.rowOf(105));
+        QVERIFY(!w.tab()->isDownloading());
         QCOMPARE(finished.count(), 0);
         QVERIFY(QDir(w.desktop()).isEmpty());
     }
@@ -171,6 +174,8 @@ private Q_SLOTS:
         w.window->mainConnection().setPort(QString::number(deadPort()));
         QSignalSpy finished(w.tab(), &FilesTab::downloadFinished);
         w.tab()->downloadDocument(105);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.last().at(1).toString(), QString());
         QCOMPARE(w.boxes().texts(), QStringList { QString::fromUtf16(MessageTexts::connectionFailure) });
         QVERIFY(!w.tab()->isDownloading());
         QVERIFY(QDir(w.desktop()).isEmpty());
@@ -219,6 +224,7 @@ private Q_SLOTS:
         QSignalSpy finished(w.tab(), &FilesTab::downloadFinished);
         w.boxes().answers = { ModalResult::Yes };
         w.tab()->downloadRequested(w.rowOf(105));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(finished.count(), 1);
         QVERIFY(!w.tab()->isDownloading());
 
