@@ -269,7 +269,7 @@ private Q_SLOTS:
         w.session().setcarikod(code);
         w.adjustToRole();
 
-        const UserRole expected { staff, basketStatusHidden, campaignHidden };
+        const UserRole expected { staff, basketStatusHidden, campaignHidden, type };
         QCOMPARE(w.role(), expected);
         QCOMPARE(w.baskaCariSec()->isVisible(), staff);
         QCOMPARE(w.tabs()->isTabVisible(index(MainTab::Kampanyali)), !campaignHidden);
@@ -278,14 +278,6 @@ private Q_SLOTS:
             QVERIFY(w.currentTab() != MainTab::Kampanyali);
             w.showTab(MainTab::Kampanyali);
             QVERIFY(w.currentTab() != MainTab::Kampanyali);
-        }
-        // Every tab hears the role (the basket and product tabs switch their columns by it).
-        for (MainTab tab : { MainTab::Sepet, MainTab::YeniStoklar, MainTab::Kampanyali }) {
-            auto *page = qobject_cast<PlaceholderTab *>(w.tab(tab));
-            if (page) {
-                QVERIFY(page->appliedRole());
-                QCOMPARE(*page->appliedRole(), expected);
-            }
         }
         // The stock list's staff columns.
         DataGrid *grid = w.stockTab()->grid();

@@ -9,6 +9,7 @@
 #include "gui/shell/ShellEnvironment.h"
 #include "gui/shell/TForm1.h"
 #include "support/ReferenceServer.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QDate>
@@ -58,6 +59,7 @@ struct TestEnvironment
 {
     QTemporaryDir dir;
     ScriptedMessageBoxes boxes;
+    ScriptedDialogs dialogs; // "Excel Kaydet"
     ExitRecorder exits;
     std::shared_ptr<OpenerPauses> pauses = std::make_shared<OpenerPauses>();
     QString identity = identityOf(DemoUser::Dealer);
@@ -69,6 +71,7 @@ struct TestEnvironment
     {
         ShellEnvironment env;
         env.messages = &boxes;
+        env.exportDialogs = &dialogs;
         env.exitProcess = [this](int code) { exits.codes.append(code); };
         env.today = [today] { return today; };
         env.openerPause = [p = pauses](std::chrono::milliseconds) { p->pause(); };

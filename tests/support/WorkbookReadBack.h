@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading a workbook back as LibreOffice sees it, and a save dialog answered by the test.
-#include "gui/grid/ExportDialogs.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,24 +14,6 @@
 namespace morvex::test {
 
 using namespace Qt::StringLiterals;
-
-// Answers the save dialog with a prepared name and records what the grid asked and reported.
-class ScriptedDialogs : public ExportDialogs
-{
-public:
-    QString answer;
-    QString askedTitle;
-    QString askedFilter;
-    QStringList errors;
-
-    QString askSaveFileName(QWidget *, const QString &title, const QString &filter) override
-    {
-        askedTitle = title;
-        askedFilter = filter;
-        return answer;
-    }
-    void showError(QWidget *, const QString &, const QString &message) override { errors << message; }
-};
 
 struct Cell
 {

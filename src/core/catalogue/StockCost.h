@@ -10,8 +10,8 @@ namespace morvex {
 // The exchange rates the main window holds (both 1.0 until the start-up load has read them).
 struct ExchangeRates
 {
-    double usd = 1.0; // _USDKUR
-    double eur = 1.0; // _EURKUR
+    double usd = 1.0; // lira per dollar
+    double eur = 1.0; // lira per euro
 };
 
 // The cost of a `MALIYET` text, an amount with a currency mark ("12.5 $", "40 TL", "7,25 €"),

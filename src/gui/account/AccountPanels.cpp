@@ -4,7 +4,6 @@
 #include "core/account/OrderTotals.h"
 #include "core/records/TSiparisDipAyrinti.h"
 #include "gui/account/AccountTexts.h"
-#include "gui/grid/ExportDialogs.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -152,12 +151,6 @@ void OrderSummaryPanel::showFooter(const TSiparisDipAyrinti &footer)
         { footer.Durumu(), footer.TeslimCinsi(), footer.KargoCinsi(), footer.Kargo(), footer.Veren() });
     m_yourMessage->setPlainText(footer.SizinMesaj());
     m_receiverNote->setPlainText(receiverNoteMemo(footer.BizimMesaj(), footer.SaticiNotu()));
-}
-
-ExportDialogs &defaultExportDialogs()
-{
-    static QtExportDialogs dialogs;
-    return dialogs;
 }
 
 void fitToOwnerScreen(QDialog *window, QWidget *owner, int widthLess, int heightLess)

@@ -13,7 +13,6 @@ class QPushButton;
 
 namespace morvex {
 
-class ExportDialogs;
 class TSiparisDipAyrinti;
 struct OrderTotalTexts;
 
@@ -83,9 +82,6 @@ private:
     TotalsBox *m_totals;
     WindowButtons m_buttons;
 };
-
-// The save dialog and error box of "Excel Kaydet" while no test puts in its own.
-ExportDialogs &defaultExportDialogs();
 
 // Sizes a modal window to the screen of its owner less the given margins; it is centred on its
 // owner when shown.

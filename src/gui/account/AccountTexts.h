@@ -99,10 +99,6 @@ inline QString giveUp()
 {
     return u"Vazgeç"_s;
 }
-inline QString excelFilter()
-{
-    return u"Excel|*.xls*"_s;
-}
 
 // The order footer panel.
 inline QString orderInfo()

@@ -1,83 +1,40 @@
 #include "gui/account/AccountWindows.h"
 
 #include "core/account/Statement.h"
-#include "core/records/TSonucBilgisi.h"
 #include "gui/account/Tayrinti_fatura.h"
 #include "gui/account/Tayrinti_siparis.h"
 #include "gui/account/Tayrinti_tahsilat.h"
 #include "gui/account/Tbakiyesiparisler.h"
 #include "gui/account/Ttumsiparisler.h"
-#include "gui/common/ShellContext.h"
+#include "gui/common/ShellDialog.h"
 
 namespace morvex {
 
 void showOrderDetail(ShellContext &shell, QWidget *owner, int idno)
 {
-    Tayrinti_siparis window(shell, owner);
-    if (!window.load(idno))
-        return;
-    window.SepetHesapla();
-    window.exec();
+    openShellDialog<Tayrinti_siparis>(shell, owner, { idno });
 }
 
 void showOrderMovements(ShellContext &shell, QWidget *owner, int stokno)
 {
-    Ttumsiparisler window(shell, owner);
-    window.bilgi = &shell.session();
-    window.stokno = stokno;
-    window.applyCustomerType(shell.session().MusteriTipi());
-    if (!window.Getir())
-        return;
-    window.Goster();
-    window.exec();
+    openShellDialog<Ttumsiparisler>(shell, owner, { stokno });
 }
-
-namespace {
-
-void runBalances(ShellContext &shell, QWidget *owner, const TSonucBilgisi &session, bool maximised)
-{
-    Tbakiyesiparisler window(shell, BalancesHost::Modal, owner);
-    window.bilgi = &session;
-    window.applyCustomerType(session.MusteriTipi());
-    if (!window.BakiyeAlalim())
-        return;
-    window.Goster();
-    if (maximised)
-        window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    window.exec();
-}
-
-} // namespace
 
 void showOrderBalances(ShellContext &shell, QWidget *owner)
 {
-    runBalances(shell, owner, shell.session(), false);
+    openShellDialog<Tbakiyesiparisler>(shell, owner, { BalancesHost::Modal });
 }
 
-void showAccountBalances(ShellContext &shell, QWidget *owner, const TSonucBilgisi &session)
+void showAccountBalances(ShellContext &shell, QWidget *owner, qint32 carino)
 {
-    runBalances(shell, owner, session, true);
+    openShellDialog<Tbakiyesiparisler>(shell, owner, { BalancesHost::Modal, carino, true });
 }
 
 void showStatementDocument(ShellContext &shell, QWidget *owner, QStringView turadi, int idno)
 {
     switch (documentKindOf(turadi)) {
-    case DocumentKind::Invoice: {
-        Tayrinti_fatura window(shell, owner);
-        if (!window.load(idno))
-            return;
-        window.EnIyile();
-        window.exec();
-        return;
-    }
-    case DocumentKind::Collection: {
-        Tayrinti_tahsilat window(shell, owner);
-        if (!window.load(idno))
-            return;
-        window.EnIyile();
-        window.exec();
-        return;
-    }
+    case DocumentKind::Invoice: openShellDialog<Tayrinti_fatura>(shell, owner, { idno }); return;
+    case DocumentKind::Collection: openShellDialog<Tayrinti_tahsilat>(shell, owner, { idno }); return;
     case DocumentKind::None: return;
     }
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QStringView>
+#include <QtGlobal>
 
 class QWidget;
 
 namespace morvex {
 
 class ShellContext;
-class TSonucBilgisi;
 
 // The account's modal windows, each made for one request, filled before it is shown and
 // destroyed when it closes. When a load fails the connection-failure message has been shown
@@ -19,9 +19,9 @@ void showOrderDetail(ShellContext &shell, QWidget *owner, int idno);
 void showOrderMovements(ShellContext &shell, QWidget *owner, int stokno);
 // "Bakiye Siparişler" as a modal window.
 void showOrderBalances(ShellContext &shell, QWidget *owner);
-// The same, maximised, for the account a session copy names (the customer selection's
-// "Bakiyelerini Göster"); the shell's session stays as it is.
-void showAccountBalances(ShellContext &shell, QWidget *owner, const TSonucBilgisi &session);
+// The same, maximised, for account `carino` (the customer selection's "Bakiyelerini Göster");
+// the shell's session stays as it is.
+void showAccountBalances(ShellContext &shell, QWidget *owner, qint32 carino);
 // The document behind a statement row: the invoice or the collection window, or nothing when
 // the movement type names neither.
 void showStatementDocument(ShellContext &shell, QWidget *owner, QStringView turadi, int idno);

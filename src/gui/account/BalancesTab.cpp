@@ -1,6 +1,5 @@
 #include "gui/account/BalancesTab.h"
 
-#include "core/records/TSonucBilgisi.h"
 #include "gui/account/AccountTexts.h"
 #include "gui/account/Tbakiyesiparisler.h"
 #include "gui/common/ShellContext.h"
@@ -34,11 +33,10 @@ Tbakiyesiparisler *BalancesTab::balancesWindow() const
 void BalancesTab::tabShown()
 {
     delete m_window;
-    m_window = new Tbakiyesiparisler(shell(), BalancesHost::Embedded, this);
-    m_window->bilgi = &shell().session();
-    m_window->applyCustomerType(shell().session().MusteriTipi());
+    m_window = new Tbakiyesiparisler(shell(), { BalancesHost::Embedded }, this);
+    m_window->applyRole(shell().role());
     layout()->addWidget(m_window);
-    m_window->BakiyeAlalim();
+    m_window->load();
     m_window->show();
 }
 

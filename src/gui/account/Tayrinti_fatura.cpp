@@ -7,6 +7,7 @@
 #include "gui/account/AccountColumns.h"
 #include "gui/account/AccountPanels.h"
 #include "gui/account/AccountTexts.h"
+#include "gui/common/GridFill.h"
 #include "gui/common/RemoteCalls.h"
 #include "gui/common/ShellContext.h"
 #include "gui/grid/DataGrid.h"
@@ -30,12 +31,11 @@ QString firstRowText(const RecordSet &set, QStringView field)
 
 } // namespace
 
-Tayrinti_fatura::Tayrinti_fatura(ShellContext &shell, QWidget *owner)
-    : QDialog(owner)
-    , m_shell(shell)
+Tayrinti_fatura::Tayrinti_fatura(ShellContext &shell, const Request &request, QWidget *owner)
+    : ShellDialog(shell, owner)
+    , m_request(request)
     , m_fatura(emptyResult(ResultShape::InvoiceLines))
     , m_alt(emptyResult(ResultShape::InvoiceTotals))
-    , m_exportDialogs(&defaultExportDialogs())
 {
     setObjectName(u"Tayrinti_fatura"_s);
     setWindowTitle(accounttexts::invoiceCaption());
@@ -59,31 +59,36 @@ Tayrinti_fatura::Tayrinti_fatura(ShellContext &shell, QWidget *owner)
     m_totals->setMinimumWidth(260);
     row->addWidget(m_totals);
     const WindowButtons buttons = addWindowButtons(bottom, this);
-    connect(buttons.excel, &QPushButton::clicked, this, [this] { m_grid->saveAsExcel(*m_exportDialogs); });
+    connect(buttons.excel, &QPushButton::clicked, this, [this] { saveAsExcel(m_grid); });
     bottom->setFixedHeight(170);
 
     stackGridOverPanels(this, m_grid, { bottom });
+    fitToOwnerScreen(this, owner, 80, 150);
+    m_grid->attach(&m_fatura);
 }
 
 Tayrinti_fatura::~Tayrinti_fatura() = default;
 
-bool Tayrinti_fatura::load(int idno)
+bool Tayrinti_fatura::load()
 {
     const int carino = m_shell.session().CARINO();
-    m_grid->detach();
-    const bool loaded = runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
-        m_fatura.fillFrom(proxy.FaturaGetir(carino, idno));
-        applyFloatDisplayPattern(m_fatura);
-    }) && runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
-        m_alt.fillFrom(proxy.FaturaAltGetir(idno));
+    const int idno = m_request.idno;
+    bool loaded = false;
+    refillGrid(*m_grid, m_fatura, [&](RecordSet &fatura) {
+        loaded = runRemoteAction(m_shell,
+                     [&](TServerMethods1Client &proxy) { fatura.fillFrom(proxy.FaturaGetir(carino, idno)); })
+            && runRemoteAction(
+                m_shell, [&](TServerMethods1Client &proxy) { m_alt.fillFrom(proxy.FaturaAltGetir(idno)); });
     });
-    m_grid->attach(&m_fatura);
-    return loaded;
+    if (!loaded)
+        return false;
+    m_grid->fitColumnsToContent();
+    showTotals();
+    return true;
 }
 
-void Tayrinti_fatura::EnIyile()
+void Tayrinti_fatura::showTotals()
 {
-    m_grid->fitColumnsToContent();
     static const NumberFormat money = NumberFormat::parse(floatDisplayPattern());
     QStringList totals;
     // An empty totals row shows 0,00 in each.
@@ -95,7 +100,6 @@ void Tayrinti_fatura::EnIyile()
     m_header->setValues({ firstRowText(m_fatura, u"STOKHAR_HAREKETTARIHI"),
         firstRowText(m_fatura, u"STOKHAR_HAREKETTIPI2"), firstRowText(m_fatura, u"SATICIADI"),
         firstRowText(m_fatura, u"EVRAKNO"), firstRowText(m_fatura, u"STOKHAR_VADE") });
-    fitToOwnerScreen(this, parentWidget(), 80, 150);
 }
 
 } // namespace morvex

@@ -8,10 +8,10 @@
 #include "gui/account/AccountColumns.h"
 #include "gui/account/AccountPanels.h"
 #include "gui/account/AccountTexts.h"
+#include "gui/common/GridFill.h"
 #include "gui/common/RemoteCalls.h"
 #include "gui/common/ShellContext.h"
 #include "gui/grid/DataGrid.h"
-#include "gui/grid/ExportDialogs.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,11 +20,10 @@ using namespace Qt::StringLiterals;
 
 namespace morvex {
 
-Tayrinti_siparis::Tayrinti_siparis(ShellContext &shell, QWidget *owner)
-    : QDialog(owner)
-    , m_shell(shell)
+Tayrinti_siparis::Tayrinti_siparis(ShellContext &shell, const Request &request, QWidget *owner)
+    : ShellDialog(shell, owner)
+    , m_request(request)
     , m_sepet(emptyResult(ResultShape::OrderLines))
-    , m_exportDialogs(&defaultExportDialogs())
 {
     setObjectName(u"Tayrinti_siparis"_s);
     setWindowTitle(accounttexts::orderDetailCaption());
@@ -35,38 +34,36 @@ Tayrinti_siparis::Tayrinti_siparis(ShellContext &shell, QWidget *owner)
     m_grid->setFooterSummaries({ { u"VERILISTARIHI"_s, SummaryKind::Count, {} },
         { u"MIKTAR"_s, SummaryKind::Sum, {} }, { u"KALAN"_s, SummaryKind::Sum, {} } });
     m_panel = new OrderSummaryPanel(this, this);
-    connect(m_panel->buttons().excel, &QPushButton::clicked, this,
-        [this] { m_grid->saveAsExcel(*m_exportDialogs); });
+    connect(m_panel->buttons().excel, &QPushButton::clicked, this, [this] { saveAsExcel(m_grid); });
 
     stackGridOverPanels(this, m_grid, { m_panel });
+    fitToOwnerScreen(this, owner, 100, 150);
+    m_grid->attach(&m_sepet);
 }
 
 Tayrinti_siparis::~Tayrinti_siparis() = default;
 
-bool Tayrinti_siparis::load(int idno)
+bool Tayrinti_siparis::load()
 {
     const int carino = m_shell.session().CARINO();
-    m_grid->detach();
-    const bool lines = runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
-        m_sepet.fillFrom(proxy.SiparisAyrintisi(carino, idno));
-        applyFloatDisplayPattern(m_sepet);
+    const int idno = m_request.idno;
+    bool lines = false;
+    refillGrid(*m_grid, m_sepet, [&](RecordSet &sepet) {
+        lines = runRemoteAction(m_shell,
+            [&](TServerMethods1Client &proxy) { sepet.fillFrom(proxy.SiparisAyrintisi(carino, idno)); });
     });
-    m_grid->attach(&m_sepet);
     if (!lines)
         return false;
-    return runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
-        // The order alone identifies its footer.
-        if (const std::unique_ptr<TSiparisDipAyrinti> footer = proxy.SiparisAytintisiDip(0, idno))
-            m_asagi.Kopyala(*footer);
-        withholdSellerNote(m_asagi, m_shell.session().MusteriTipi());
-    });
-}
-
-void Tayrinti_siparis::SepetHesapla()
-{
+    if (!runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
+            // The order alone identifies its footer.
+            if (const std::unique_ptr<TSiparisDipAyrinti> footer = proxy.SiparisAytintisiDip(0, idno))
+                m_asagi.Kopyala(*footer);
+            withholdSellerNote(m_asagi, m_shell.session().MusteriTipi());
+        }))
+        return false;
     m_panel->showTotals(orderTotalTexts(orderTotals(m_sepet)));
     m_panel->showFooter(m_asagi);
-    fitToOwnerScreen(this, parentWidget(), 100, 150);
+    return true;
 }
 
 } // namespace morvex

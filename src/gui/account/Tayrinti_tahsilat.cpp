@@ -5,6 +5,7 @@
 #include "gui/account/AccountColumns.h"
 #include "gui/account/AccountPanels.h"
 #include "gui/account/AccountTexts.h"
+#include "gui/common/GridFill.h"
 #include "gui/common/RemoteCalls.h"
 #include "gui/grid/DataGrid.h"
 
@@ -16,11 +17,10 @@ using namespace Qt::StringLiterals;
 
 namespace morvex {
 
-Tayrinti_tahsilat::Tayrinti_tahsilat(ShellContext &shell, QWidget *owner)
-    : QDialog(owner)
-    , m_shell(shell)
+Tayrinti_tahsilat::Tayrinti_tahsilat(ShellContext &shell, const Request &request, QWidget *owner)
+    : ShellDialog(shell, owner)
+    , m_request(request)
     , m_tah(emptyResult(ResultShape::Collection))
-    , m_exportDialogs(&defaultExportDialogs())
 {
     setObjectName(u"Tayrinti_tahsilat"_s);
     setWindowTitle(accounttexts::collectionCaption());
@@ -29,27 +29,22 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(ShellContext &shell, QWidget *owner)
     m_grid = new DataGrid(accountgrid::collection(), options, this);
     m_grid->setObjectName(u"tahGrid"_s);
 
-    stackGridOverPanels(
-        this, m_grid, { buttonPanel(this, [this] { m_grid->saveAsExcel(*m_exportDialogs); }) });
+    stackGridOverPanels(this, m_grid, { buttonPanel(this, [this] { saveAsExcel(m_grid); }) });
     resize(900, 360);
+    m_grid->attach(&m_tah);
 }
 
 Tayrinti_tahsilat::~Tayrinti_tahsilat() = default;
 
-bool Tayrinti_tahsilat::load(int idno)
+bool Tayrinti_tahsilat::load()
 {
-    m_grid->detach();
-    const bool loaded = runRemoteAction(
-        m_shell, [&](TServerMethods1Client &proxy) { m_tah.fillFrom(proxy.Tahsilat(idno)); });
-    m_grid->attach(&m_tah);
+    const int idno = m_request.idno;
+    bool loaded = false;
+    refillGrid(*m_grid, m_tah, [&](RecordSet &tah) {
+        loaded = runRemoteAction(
+            m_shell, [&](TServerMethods1Client &proxy) { tah.fillFrom(proxy.Tahsilat(idno)); });
+    });
     return loaded;
-}
-
-void Tayrinti_tahsilat::EnIyile()
-{
-    m_grid->detach();
-    applyFloatDisplayPattern(m_tah);
-    m_grid->attach(&m_tah);
 }
 
 } // namespace morvex

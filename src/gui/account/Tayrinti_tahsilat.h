@@ -2,35 +2,35 @@
 
 #include "core/data/RecordSet.h"
 
-#include <QDialog>
+#include "gui/common/ShellDialog.h"
 
 namespace morvex {
 
 class DataGrid;
-class ExportDialogs;
-class ShellContext;
 
 // "Evrak Ayrıntı": one payment or collection document.
-class Tayrinti_tahsilat : public QDialog
+class Tayrinti_tahsilat : public ShellDialog
 {
     Q_OBJECT
 public:
-    Tayrinti_tahsilat(ShellContext &shell, QWidget *owner);
+    struct Request
+    {
+        int idno = 0; // the document
+    };
+
+    Tayrinti_tahsilat(ShellContext &shell, const Request &request, QWidget *owner);
     ~Tayrinti_tahsilat() override;
 
     // False when the call failed (the message has been shown).
-    bool load(int idno);
-    void EnIyile();
+    bool load();
 
     RecordSet &TAH() { return m_tah; }
     DataGrid *grid() const { return m_grid; }
-    void setExportDialogs(ExportDialogs *dialogs) { m_exportDialogs = dialogs; }
 
 private:
-    ShellContext &m_shell;
+    Request m_request;
     RecordSet m_tah;
     DataGrid *m_grid;
-    ExportDialogs *m_exportDialogs;
 };
 
 } // namespace morvex

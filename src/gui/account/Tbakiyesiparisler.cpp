@@ -10,6 +10,7 @@
 #include "gui/account/AccountTexts.h"
 #include "gui/account/Tbakiyedegistir.h"
 #include "gui/account/Tfiyatdegistir.h"
+#include "gui/common/GridFill.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/RemoteCalls.h"
 #include "gui/common/ShellContext.h"
@@ -38,23 +39,10 @@ struct Tbakiyesiparisler::Line
     double indirim = 0;
 };
 
-namespace {
-
-std::unique_ptr<TSonucBilgisi> sessionCopy(const TSonucBilgisi &session)
-{
-    auto copy = std::make_unique<TSonucBilgisi>();
-    copy->Kopyala(session);
-    return copy;
-}
-
-} // namespace
-
-Tbakiyesiparisler::Tbakiyesiparisler(ShellContext &shell, BalancesHost host, QWidget *owner)
-    : QDialog(owner)
-    , m_shell(shell)
-    , m_host(host)
+Tbakiyesiparisler::Tbakiyesiparisler(ShellContext &shell, const Request &request, QWidget *owner)
+    : ShellDialog(shell, owner)
+    , m_request(request)
     , m_bakiyesepet(emptyResult(ResultShape::OrderLines))
-    , m_exportDialogs(&defaultExportDialogs())
 {
     setObjectName(u"Tbakiyesiparisler"_s);
     setWindowTitle(accounttexts::balancesCaption());
@@ -80,15 +68,18 @@ Tbakiyesiparisler::Tbakiyesiparisler(ShellContext &shell, BalancesHost host, QWi
     m_grid->setContextMenu(m_menu);
 
     m_panel = new OrderSummaryPanel(this, this);
-    connect(m_panel->buttons().excel, &QPushButton::clicked, this,
-        [this] { m_grid->saveAsExcel(*m_exportDialogs); });
+    connect(m_panel->buttons().excel, &QPushButton::clicked, this, [this] { saveAsExcel(m_grid); });
 
     stackGridOverPanels(this, m_grid, { new StatusLegend(this), m_panel });
 
-    if (host == BalancesHost::Embedded) {
+    if (request.host == BalancesHost::Embedded) {
         // A page of its tab: no frame of its own and nothing to close.
         setWindowFlags(Qt::Widget);
         m_panel->buttons().close->hide();
+    } else {
+        fitToOwnerScreen(this, owner, 100, 150);
+        if (request.maximised)
+            setWindowState(windowState() | Qt::WindowMaximized);
     }
     m_grid->attach(&m_bakiyesepet);
 }
@@ -97,12 +88,24 @@ Tbakiyesiparisler::~Tbakiyesiparisler() = default;
 
 int Tbakiyesiparisler::musteriTipi() const
 {
-    return (bilgi ? *bilgi : m_shell.session()).MusteriTipi();
+    return m_shell.session().MusteriTipi();
 }
 
-void Tbakiyesiparisler::applyCustomerType(int musteriTipi)
+qint32 Tbakiyesiparisler::carino() const
 {
-    const BalancesView view = balancesViewFor(musteriTipi, m_host);
+    return m_request.carino > 0 ? m_request.carino : m_shell.session().CARINO();
+}
+
+std::unique_ptr<TSonucBilgisi> Tbakiyesiparisler::sessionCopy() const
+{
+    std::unique_ptr<TSonucBilgisi> copy = m_shell.sessionCopy();
+    copy->setCARINO(carino());
+    return copy;
+}
+
+void Tbakiyesiparisler::applyRole(const UserRole &role)
+{
+    const BalancesView view = balancesViewFor(role.customerType, m_request.host);
     m_grid->setColumnAvailable(m_grid->columnOf(u"ILKFIYAT"), view.ilkFiyat);
     m_grid->setColumnAvailable(m_grid->columnOf(u"ELDEKI"), view.eldeki);
     m_grid->setColumnAvailable(m_grid->columnOf(u"ALINANSIPARIS"), view.alinanVerilen);
@@ -111,26 +114,19 @@ void Tbakiyesiparisler::applyCustomerType(int musteriTipi)
     m_changePrice->setVisible(view.fiyatDegistir);
 }
 
-bool Tbakiyesiparisler::BakiyeAlalim()
+bool Tbakiyesiparisler::load()
 {
-    const int carino = (bilgi ? *bilgi : m_shell.session()).CARINO();
+    const int account = carino();
     RecordSet lines;
-    if (!runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) { lines = proxy.BakiyelerVer(carino); }))
+    if (!runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) { lines = proxy.BakiyelerVer(account); }))
         return false;
-    m_grid->detach();
-    m_bakiyesepet.fillFrom(std::move(lines));
-    applyFloatDisplayPattern(m_bakiyesepet);
-    m_panel->showTotals(orderTotalTexts(orderTotals(m_bakiyesepet)));
     // Attaching focuses the first line, which loads its footer.
-    m_grid->attach(&m_bakiyesepet);
+    if (!refillGrid(*m_grid, m_bakiyesepet, std::move(lines)))
+        return false;
+    m_panel->showTotals(orderTotalTexts(orderTotals(m_bakiyesepet)));
     showFooter();
     Q_EMIT reloaded();
     return true;
-}
-
-void Tbakiyesiparisler::Goster()
-{
-    fitToOwnerScreen(this, parentWidget(), 100, 150);
 }
 
 void Tbakiyesiparisler::showFocusedFooter(int row)
@@ -173,12 +169,11 @@ void Tbakiyesiparisler::deleteBalance()
             MessageButton::Yes | MessageButton::No, MessageButton::No)
         != ModalResult::Yes)
         return;
-    const TSonucBilgisi &session = bilgi ? *bilgi : m_shell.session();
     if (runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
-            proxy.BakiyeDuzenle(sessionCopy(session), line->stokno, line->sirano, line->stokharNo,
-                line->miktar, line->kalan, line->barkod);
+            proxy.BakiyeDuzenle(sessionCopy(), line->stokno, line->sirano, line->stokharNo, line->miktar,
+                line->kalan, line->barkod);
         }))
-        BakiyeAlalim();
+        load();
 }
 
 void Tbakiyesiparisler::changeBalance()
@@ -193,14 +188,13 @@ void Tbakiyesiparisler::changeBalance()
     if (!runQuantityDialog(dialog))
         return;
     const double quantity = dialog.newQuantity();
-    const TSonucBilgisi &session = bilgi ? *bilgi : m_shell.session();
     // The new quantity is both the ordered quantity and the open balance.
     if (!runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
-            proxy.BakiyeDegistir(sessionCopy(session), line->stokno, line->sirano, line->stokharNo, quantity,
-                quantity, line->barkod);
+            proxy.BakiyeDegistir(
+                sessionCopy(), line->stokno, line->sirano, line->stokharNo, quantity, quantity, line->barkod);
         }))
         return;
-    BakiyeAlalim();
+    load();
     showInformation(m_shell.messages(), accounttexts::balanceChanged());
 }
 
@@ -215,14 +209,13 @@ void Tbakiyesiparisler::changePrice()
         return;
     const double price = dialog.price();
     const double discount = dialog.discount();
-    const TSonucBilgisi &session = bilgi ? *bilgi : m_shell.session();
     // The line is identified by its order line; the quantity stays as ordered.
     if (!runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
-            proxy.BakiyeFiyatDegistir(sessionCopy(session), 0, line->sirano, line->stokharNo, line->miktar,
+            proxy.BakiyeFiyatDegistir(sessionCopy(), 0, line->sirano, line->stokharNo, line->miktar,
                 line->miktar, line->barkod, price, discount);
         }))
         return;
-    BakiyeAlalim();
+    load();
     showInformation(m_shell.messages(), accounttexts::priceChanged());
 }
 

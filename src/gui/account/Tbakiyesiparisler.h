@@ -4,9 +4,10 @@
 #include "core/data/RecordSet.h"
 #include "core/records/TSiparisDipAyrinti.h"
 
-#include <QDialog>
+#include "gui/common/ShellDialog.h"
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -14,9 +15,7 @@ class QMenu;
 namespace morvex {
 
 class DataGrid;
-class ExportDialogs;
 class OrderSummaryPanel;
-class ShellContext;
 class TSonucBilgisi;
 class Tbakiyedegistir;
 class Tfiyatdegistir;
@@ -25,23 +24,26 @@ class Tfiyatdegistir;
 // line and totals over every line. Shown embedded in the "Bakiyeler" tab or as a modal window;
 // the line's balance can be cancelled, its quantity changed and (type 2 only) its price.
 // Every change is one remote call followed by a full reload.
-class Tbakiyesiparisler : public QDialog
+class Tbakiyesiparisler : public ShellDialog
 {
     Q_OBJECT
 public:
-    Tbakiyesiparisler(ShellContext &shell, BalancesHost host, QWidget *owner);
+    struct Request
+    {
+        BalancesHost host
+            = BalancesHost::Modal; // the modal window is 100 and 150 pixels smaller than the screen
+        qint32 carino = 0; // another account than the session's (a staff user's choice); 0: the session's
+        bool maximised = false;
+    };
+
+    Tbakiyesiparisler(ShellContext &shell, const Request &request, QWidget *owner);
     ~Tbakiyesiparisler() override;
 
-    // Set by the opener before loading: the shared session record (not owned).
-    const TSonucBilgisi *bilgi = nullptr;
-
     // Columns and menu items by customer type (the embedded and modal windows differ).
-    void applyCustomerType(int musteriTipi);
+    void applyRole(const UserRole &role) override;
     // Loads the lines and shows the totals. False when the call failed; the grid then keeps
     // what it showed.
-    bool BakiyeAlalim();
-    // The modal window's size: 100 and 150 pixels smaller than the screen.
-    void Goster();
+    bool load();
 
     // The context menu's actions on the focused line; nothing happens without one.
     void deleteBalance();
@@ -58,8 +60,7 @@ public:
     OrderSummaryPanel *panel() const { return m_panel; }
     QMenu *menu() const { return m_menu; }
     QAction *changePriceAction() const { return m_changePrice; }
-    BalancesHost host() const { return m_host; }
-    void setExportDialogs(ExportDialogs *dialogs) { m_exportDialogs = dialogs; }
+    BalancesHost host() const { return m_request.host; }
 
 Q_SIGNALS:
     void reloaded();
@@ -70,16 +71,17 @@ private:
     void showFocusedFooter(int row);
     void showFooter();
     int musteriTipi() const;
+    // The session record for a call, carrying the account the window shows.
+    std::unique_ptr<TSonucBilgisi> sessionCopy() const;
+    qint32 carino() const;
 
-    ShellContext &m_shell;
-    BalancesHost m_host;
+    Request m_request;
     RecordSet m_bakiyesepet;
     TSiparisDipAyrinti m_asagi;
     DataGrid *m_grid;
     OrderSummaryPanel *m_panel;
     QMenu *m_menu;
     QAction *m_changePrice;
-    ExportDialogs *m_exportDialogs;
 };
 
 } // namespace morvex

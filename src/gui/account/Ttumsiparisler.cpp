@@ -7,6 +7,7 @@
 #include "gui/account/AccountColumns.h"
 #include "gui/account/AccountPanels.h"
 #include "gui/account/AccountTexts.h"
+#include "gui/common/GridFill.h"
 #include "gui/common/RemoteCalls.h"
 #include "gui/common/ShellContext.h"
 #include "gui/grid/DataGrid.h"
@@ -20,11 +21,10 @@ using namespace Qt::StringLiterals;
 
 namespace morvex {
 
-Ttumsiparisler::Ttumsiparisler(ShellContext &shell, QWidget *owner)
-    : QDialog(owner)
-    , m_shell(shell)
+Ttumsiparisler::Ttumsiparisler(ShellContext &shell, const Request &request, QWidget *owner)
+    : ShellDialog(shell, owner)
+    , m_request(request)
     , m_bakiyesepet(emptyResult(ResultShape::OrderLines))
-    , m_exportDialogs(&defaultExportDialogs())
 {
     setObjectName(u"Ttumsiparisler"_s);
     setWindowTitle(accounttexts::orderMovementsCaption());
@@ -35,38 +35,34 @@ Ttumsiparisler::Ttumsiparisler(ShellContext &shell, QWidget *owner)
     m_grid->setFooterSummaries({ { u"VERILISTARIHI"_s, SummaryKind::Count, {} },
         { u"MIKTAR"_s, SummaryKind::Sum, {} }, { u"KALAN"_s, SummaryKind::Sum, {} } });
 
-    stackGridOverPanels(
-        this, m_grid, { buttonPanel(this, [this] { m_grid->saveAsExcel(*m_exportDialogs); }) });
+    stackGridOverPanels(this, m_grid, { buttonPanel(this, [this] { saveAsExcel(m_grid); }) });
+    fitToOwnerScreen(this, owner, 100, 150);
+    move(50, 50);
+    m_grid->attach(&m_bakiyesepet);
 }
 
 Ttumsiparisler::~Ttumsiparisler() = default;
 
-void Ttumsiparisler::applyCustomerType(int musteriTipi)
+void Ttumsiparisler::applyRole(const UserRole &role)
 {
-    const OrderMovementsView view = orderMovementsViewFor(musteriTipi);
+    const OrderMovementsView view = orderMovementsViewFor(role.customerType);
     m_grid->setColumnAvailable(m_grid->columnOf(u"ELDEKI"), view.eldeki);
     m_grid->setColumnAvailable(m_grid->columnOf(u"DURUM"), view.durum);
 }
 
-bool Ttumsiparisler::Getir()
+bool Ttumsiparisler::load()
 {
-    const int carino = bilgi ? bilgi->CARINO() : m_shell.session().CARINO();
-    m_grid->detach();
-    const bool loaded = runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
-        m_bakiyesepet.fillFrom(proxy.TumSiparislerVer(carino, stokno));
-        applyFloatDisplayPattern(m_bakiyesepet);
+    const int carino = m_shell.session().CARINO();
+    const int stokno = m_request.stokno;
+    bool loaded = false;
+    refillGrid(*m_grid, m_bakiyesepet, [&](RecordSet &lines) {
+        loaded = runRemoteAction(m_shell,
+            [&](TServerMethods1Client &proxy) { lines.fillFrom(proxy.TumSiparislerVer(carino, stokno)); });
     });
-    m_grid->attach(&m_bakiyesepet);
     // Stretching scales the present widths: start from the content's, not from equal ones.
     m_grid->fitColumnsToContent();
     m_grid->sizeColumns();
     return loaded;
-}
-
-void Ttumsiparisler::Goster()
-{
-    fitToOwnerScreen(this, parentWidget(), 100, 150);
-    move(50, 50);
 }
 
 } // namespace morvex

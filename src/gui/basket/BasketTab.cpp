@@ -13,7 +13,6 @@
 #include "gui/common/RemoteCalls.h"
 #include "gui/common/ShellContext.h"
 #include "gui/grid/DataGrid.h"
-#include "gui/grid/ExportDialogs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,13 +31,6 @@ using namespace Qt::StringLiterals;
 namespace morvex {
 
 namespace {
-
-std::unique_ptr<TSonucBilgisi> sessionCopy(ShellContext &shell)
-{
-    auto copy = std::make_unique<TSonucBilgisi>();
-    copy->Kopyala(shell.session());
-    return copy;
-}
 
 // "Yes" and "No" with "No" focused; true only for "Yes".
 bool askYesNoDefaultNo(MessageBoxes &boxes, const QString &text)
@@ -295,10 +287,6 @@ void BasketTab::changeLine()
 {
     if (!positionOnFocusedLine())
         return;
-    if (!m_windows.editBasketLine) {
-        showMissingWindow(shell().messages(), baskettexts::stockDetailWindow());
-        return;
-    }
     m_windows.editBasketLine(shell().mainWindow(), m_sepet);
 }
 
@@ -312,7 +300,7 @@ void BasketTab::deleteLine()
         m_sepet.displayText(row, m_sepet.fieldIndex(u"STOKADI")));
     if (!askYesNoDefaultNo(shell().messages(), baskettexts::deleteLineQuestion()))
         return;
-    auto bilgi = sessionCopy(shell());
+    auto bilgi = shell().sessionCopy();
     if (!runRemoteAction(shell(),
             [&](TServerMethods1Client &proxy) { proxy.SepetSatirSil(std::move(bilgi), sirano, note); }))
         return;
@@ -326,7 +314,7 @@ void BasketTab::deleteAll()
         return;
     if (!askYesNoDefaultNo(shell().messages(), baskettexts::deleteAllQuestion()))
         return;
-    auto bilgi = sessionCopy(shell());
+    auto bilgi = shell().sessionCopy();
     if (!runRemoteAction(
             shell(), [&](TServerMethods1Client &proxy) { proxy.SepetHepsiniSil(std::move(bilgi)); }))
         return;
@@ -336,11 +324,7 @@ void BasketTab::deleteAll()
 
 void BasketTab::saveExcel()
 {
-    if (!m_dialogs) {
-        m_ownDialogs = std::make_unique<QtExportDialogs>();
-        m_dialogs = m_ownDialogs.get();
-    }
-    m_grid->saveAsExcel(*m_dialogs);
+    m_grid->saveAsExcel(shell().exportDialogs());
 }
 
 void BasketTab::sendOrder()
@@ -407,7 +391,7 @@ QString BasketTab::messageText() const
 
 bool BasketTab::sendToServer(int teslim, int kargoTuru, int kargoFirma)
 {
-    auto bilgi = sessionCopy(shell());
+    auto bilgi = shell().sessionCopy();
     const TSonucBilgisi &session = shell().session();
     bool saved = false;
     const QString aciklama = messageText();

@@ -16,7 +16,6 @@ namespace morvex {
 
 class ChoiceGroup;
 class DataGrid;
-class ExportDialogs;
 struct BasketTotals;
 
 // The windows of other screens that the basket opens. An empty slot means the window is not
@@ -68,7 +67,6 @@ public:
     void sendOrder();
 
     void setWindows(BasketWindows windows) { m_windows = std::move(windows); }
-    void setExportDialogs(ExportDialogs *dialogs) { m_dialogs = dialogs; } // not owned
 
     DataGrid *grid() const { return m_grid; }
     QMenu *popupMenu() const { return m_popup; }
@@ -99,8 +97,6 @@ private:
     RecordSet m_kargo;
     bool m_everLoaded = false;
     BasketWindows m_windows;
-    ExportDialogs *m_dialogs = nullptr;
-    std::unique_ptr<ExportDialogs> m_ownDialogs;
 
     DataGrid *m_grid = nullptr;
     QMenu *m_popup = nullptr;

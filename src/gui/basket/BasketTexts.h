@@ -140,10 +140,4 @@ inline QString no()
     return u"Hayır"_s;
 }
 
-// The stock detail window, as the basket's missing-window message names it.
-inline QString stockDetailWindow()
-{
-    return u"Sepete Ekle"_s;
-}
-
 } // namespace morvex::baskettexts

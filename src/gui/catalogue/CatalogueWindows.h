@@ -10,8 +10,8 @@ namespace morvex {
 
 class RecordSet;
 
-// The windows of other screens that the stock list opens. An empty slot means the window is not
-// part of this build yet; the stock list then says so in an error box and goes no further.
+// The windows of other screens that the stock list opens. The composition root fills every slot
+// before the tab is used (tests put in their own).
 struct CatalogueWindows
 {
     // Stock detail (Tstokayarinti) for the current row of a catalogue set (`stok`, `YENILER`

@@ -71,10 +71,6 @@ void ProductListTab::openStockDetail()
 {
     if (m_load->isRunning() || !positionOnFocusedItem(*m_grid, m_records))
         return;
-    if (!m_windows.stockDetail) {
-        showMissingWindow(shell().messages(), cataloguetexts::addToBasket());
-        return;
-    }
     m_windows.stockDetail(shell().mainWindow(), m_records, m_source);
 }
 

@@ -59,13 +59,6 @@ private:
     int m_row;
 };
 
-std::unique_ptr<TSonucBilgisi> sessionCopy(ShellContext &shell)
-{
-    auto copy = std::make_unique<TSonucBilgisi>();
-    copy->Kopyala(shell.session());
-    return copy;
-}
-
 // A remote action whose caller must tell a connection that could not be opened (nothing was
 // sent) from a call that failed: `reached` says whether the call started.
 bool remoteAction(ShellContext &shell, const ProxyCall &call, bool *reached = nullptr)
@@ -167,7 +160,7 @@ void openForCatalogueRow(ShellContext &shell, QWidget *parent, RecordSet &set, P
     const TSonucBilgisi &session = shell.session();
     qint32 result = 0;
     const bool sent = remoteAction(shell, [&](TServerMethods1Client &proxy) {
-        result = proxy.SepetEkle(sessionCopy(shell), session.CARINO(), stokno, row.text(u"BARKOD"),
+        result = proxy.SepetEkle(shell.sessionCopy(), session.CARINO(), stokno, row.text(u"BARKOD"),
             row.text(u"ADI"), *q, std::round(kdv), window.birimfiyatValue(), window.indoranValue(),
             session.Sirano(), k.value_or(0));
     });
@@ -208,7 +201,7 @@ void openForBasketLine(ShellContext &shell, QWidget *parent, RecordSet &sepet)
     const bool sent = remoteAction(
         shell,
         [&](TServerMethods1Client &proxy) {
-            result = proxy.SepetGuncelle(sessionCopy(shell), session.CARINO(), 0, barkod, stokadi, *q,
+            result = proxy.SepetGuncelle(shell.sessionCopy(), session.CARINO(), 0, barkod, stokadi, *q,
                 std::round(kdv), window.birimfiyatValue(), window.indoranValue(), session.Sirano(), sirano);
         },
         &reached);

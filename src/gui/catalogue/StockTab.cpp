@@ -163,8 +163,7 @@ void StockTab::startSearch()
     }
 
     // The worker gets its own copy of the session.
-    auto bilgi = std::make_shared<std::unique_ptr<TSonucBilgisi>>(std::make_unique<TSonucBilgisi>());
-    (*bilgi)->Kopyala(shell().session());
+    auto bilgi = std::make_shared<std::unique_ptr<TSonucBilgisi>>(shell().sessionCopy());
 
     araedit->setEnabled(false);
     m_discardResult = false;
@@ -240,19 +239,11 @@ void StockTab::openStockDetail()
 {
     if (isSearching() || !positionOnFocusedRow())
         return;
-    if (!m_windows.stockDetail) {
-        showMissingWindow(shell().messages(), cataloguetexts::addToBasket());
-        return;
-    }
     m_windows.stockDetail(shell().mainWindow(), m_stok, detailprices::PriceSource::StockGrid);
 }
 
 void StockTab::openOrderBalances()
 {
-    if (!m_windows.orderBalances) {
-        showMissingWindow(shell().messages(), cataloguetexts::orderBalances());
-        return;
-    }
     m_windows.orderBalances(shell().mainWindow());
 }
 
@@ -263,10 +254,6 @@ void StockTab::showItemOrders()
     const QVariant key = m_grid->focusedValue(u"STOK_STOKNO");
     if (!key.isValid())
         return;
-    if (!m_windows.itemOrders) {
-        showMissingWindow(shell().messages(), cataloguetexts::showOrders());
-        return;
-    }
     m_windows.itemOrders(shell().mainWindow(), key.toInt());
 }
 

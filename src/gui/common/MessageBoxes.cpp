@@ -1,7 +1,5 @@
 #include "gui/common/MessageBoxes.h"
 
-#include "gui/common/CommonTexts.h"
-
 using namespace Qt::StringLiterals;
 
 namespace morvex {
@@ -94,11 +92,6 @@ bool askYesNo(MessageBoxes &boxes, const QString &text)
 void showConnectionFailure(MessageBoxes &boxes)
 {
     showError(boxes, QString::fromUtf16(MessageTexts::connectionFailure));
-}
-
-void showMissingWindow(MessageBoxes &boxes, const QString &window)
-{
-    showError(boxes, commontexts::missingWindow(window));
 }
 
 } // namespace morvex

@@ -74,7 +74,5 @@ bool askYesNo(MessageBoxes &boxes, const QString &text); // Yes and No, Yes focu
 
 // "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!" in an error box, OK the default.
 void showConnectionFailure(MessageBoxes &boxes);
-// An error box saying that `window` (what the user chose) is not part of this build.
-void showMissingWindow(MessageBoxes &boxes, const QString &window);
 
 } // namespace morvex

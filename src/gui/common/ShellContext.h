@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QLineEdit;
 class QWidget;
 
@@ -14,6 +16,7 @@ namespace morvex {
 
 class BusyIndicator;
 class DataSnapConnection;
+class ExportDialogs;
 class MessageBoxes;
 class RecordSet;
 class TSonucBilgisi;
@@ -45,8 +48,13 @@ public:
     // The retrying opener's pause (empty: the real 500 ms sleep); tests make it instant.
     virtual PauseFunction openerPause() const = 0;
     virtual UserRole role() const = 0;
-    // The dollar and euro rates (`_USDKUR`, `_EURKUR`), 1.0 until the start-up load reads them.
+    // The dollar and euro rates, 1.0 until the start-up load reads them.
     virtual ExchangeRates exchangeRates() const = 0;
+    // What "Excel Kaydet" asks the user (tests answer it without a real dialog).
+    virtual ExportDialogs &exportDialogs() = 0;
+
+    // A copy of the session record for one call, made on the UI thread; the proxy takes it over.
+    std::unique_ptr<TSonucBilgisi> sessionCopy();
 
     virtual void setTabBadge(MainTab tab, int value) = 0;
     virtual int tabBadge(MainTab tab) const = 0;

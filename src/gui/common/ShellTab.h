@@ -5,8 +5,6 @@
 
 #include <QWidget>
 
-#include <optional>
-
 namespace morvex {
 
 class ShellContext;
@@ -34,22 +32,6 @@ public:
 private:
     ShellContext &m_shell;
     MainTab m_id;
-};
-
-// A tab whose content has not been built yet: its caption and a label that says so.
-class PlaceholderTab : public ShellTab
-{
-    Q_OBJECT
-public:
-    PlaceholderTab(ShellContext &shell, MainTab id, QString caption, QWidget *parent = nullptr);
-    QString caption() const override { return m_caption; }
-    void applyRole(const UserRole &role) override;
-    // The last role applied (what the tab's grids will show once they exist).
-    std::optional<UserRole> appliedRole() const { return m_role; }
-
-private:
-    QString m_caption;
-    std::optional<UserRole> m_role;
 };
 
 } // namespace morvex

@@ -14,6 +14,7 @@ bool isStaffUser(int musteriTipi, const QString &carikod)
 UserRole userRoleFor(int musteriTipi, const QString &carikod)
 {
     UserRole role;
+    role.customerType = musteriTipi;
     role.staff = isStaffUser(musteriTipi, carikod);
     role.basketStatusHidden = musteriTipi == 3;
     role.campaignHidden = musteriTipi == 4;

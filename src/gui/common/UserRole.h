@@ -14,6 +14,7 @@ struct UserRole
     bool staff = false; // staff columns and "Başka Cari Seç" shown
     bool basketStatusHidden = false; // customer type 3: the basket's "Durum" column withdrawn
     bool campaignHidden = false; // customer type 4: the "Kampanyalı" tab and stock column withdrawn
+    int customerType = 0; // MusteriTipi, for the account windows' own rules
 
     friend bool operator==(const UserRole &, const UserRole &) = default;
 };

@@ -29,8 +29,7 @@ void StartupLoaders::prepare()
     ShellContext &shell = m_frame.shell;
     for (auto &clone : m_clones)
         clone = std::make_unique<RemoteClone>(shell.mainConnection(), shell.openerPause());
-    m_bilgi = std::make_unique<TSonucBilgisi>();
-    m_bilgi->Kopyala(shell.session());
+    m_bilgi = shell.sessionCopy();
     m_context = shell.mainWindow();
     m_report = reportOnUiThread(m_context, shell.messages());
 }
@@ -112,8 +111,7 @@ void StartupLoaders::loadCountAndRates()
         frame.shell.setTabBadge(MainTab::Duyurular, *adet);
         if (!ratesRead)
             return;
-        frame.usdKur = usd;
-        frame.eurKur = eur;
+        frame.rates = { usd, eur };
         frame.kurlar->setText(notices::ratesLabel(usd, eur, QLocale()));
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogue/StockCost.h"
 #include "core/local/RetryingOpener.h"
 #include "core/remote/RemoteClone.h"
 #include "gui/notices/StartupNotices.h"
@@ -26,8 +27,7 @@ struct NoticeFrame
     QLabel *banner;
     QLabel *kurlar;
     qint32 &acilisadet; // `_acilisadet`
-    double &usdKur; // `_USDKUR`
-    double &eurKur; // `_EURKUR`
+    ExchangeRates &rates; // the dollar and euro rates
 };
 
 // The four start-up loaders, one after another on the start-up load's worker, each on its own

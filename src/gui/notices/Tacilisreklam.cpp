@@ -133,7 +133,6 @@ Tacilisreklam::Tacilisreklam(ShellContext &shell, QWidget *parent)
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
 
-    m_bilgim.Kopyala(shell.session());
     m_load = std::make_unique<BackgroundLoad>(shell.messages());
     // The opener reports a clone that cannot be opened; the continuation reports a raise.
     m_load->setReportsFailure(false);

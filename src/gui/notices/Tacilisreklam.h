@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/records/TSonucBilgisi.h"
 #include "core/remote/RemoteClone.h"
 
 #include <QDialog>
@@ -20,7 +19,7 @@ class BusyIndicator;
 class ShellContext;
 
 // The opening advertisements: one page at a time (title, picture, page label), over the
-// window's own connection clone `con` and session copy `Bilgim`. Pages load in the background;
+// window's own connection clone `con`. Pages load in the background;
 // while one loads the arrows and buttons do nothing, so two loads never share `con`. The left
 // and right arrows page (and go no further); every other key closes the window with the cancel
 // result, as does "Kapat". A click on the picture closes it with OK when the page has a search
@@ -74,7 +73,6 @@ private:
 
     ShellContext &m_shell;
     RemoteClone m_con;
-    TSonucBilgisi m_bilgim;
     int m_sirasi = 1;
     int m_adet = 0;
     QString m_arama;

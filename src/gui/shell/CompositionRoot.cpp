@@ -52,9 +52,8 @@ void completeWindows(ShellEnvironment &env)
         return std::make_unique<StartupLoaders>(mainWindow.noticeFrame());
     });
     fill(w.customerSelection, [](ShellContext &shell, QWidget *parent, bool) {
-        return runCustomerSelection(shell, parent, [&shell](QWidget *owner, const TSonucBilgisi &session) {
-            showAccountBalances(shell, owner, session);
-        });
+        return runCustomerSelection(shell, parent,
+            [&shell](QWidget *owner, qint32 carino) { showAccountBalances(shell, owner, carino); });
     });
 }
 

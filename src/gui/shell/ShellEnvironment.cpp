@@ -4,6 +4,7 @@
 #include "core/local/HostInfo.h"
 #include "core/local/UserFolders.h"
 #include "gui/common/MessageDialog.h"
+#include "gui/grid/ExportDialogs.h"
 #include "gui/shell/CompositionRoot.h"
 
 #include <QDesktopServices>
@@ -21,6 +22,10 @@ void ShellEnvironment::completeWithDefaults()
     if (!messages) {
         static DialogMessageBoxes dialogs;
         messages = &dialogs;
+    }
+    if (!exportDialogs) {
+        static QtExportDialogs dialogs;
+        exportDialogs = &dialogs;
     }
     if (!exitProcess) {
         exitProcess = [](int code) {

@@ -16,6 +16,7 @@ class QWidget;
 namespace morvex {
 
 class DataSnapConnection;
+class ExportDialogs;
 class MessageBoxes;
 class ShellContext;
 class StartupNotices;
@@ -70,6 +71,7 @@ struct CardPaymentSettings
 struct ShellEnvironment
 {
     MessageBoxes *messages = nullptr; // not owned; the application's real boxes when null
+    ExportDialogs *exportDialogs = nullptr; // not owned; the real save dialog when null
     // Ends the process at once. The application's version flushes output and exits without
     // running destructors (workers may still be running).
     std::function<void(int exitCode)> exitProcess;

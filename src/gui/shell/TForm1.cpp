@@ -66,8 +66,6 @@ TForm1::TForm1(ShellEnvironment env, QWidget *parent)
     // every window's caption), so it is the title of plain message boxes only.
     MessageTexts::setApplicationTitle(MainWindowTexts::applicationTitle());
     setWindowTitle(MainWindowTexts::caption());
-    _USDKUR = 1.0;
-    _EURKUR = 1.0;
 }
 
 void TForm1::build()
@@ -416,7 +414,7 @@ void TForm1::searchStockFor(const QString &text)
 NoticeFrame TForm1::noticeFrame()
 {
     build();
-    return { *this, m_lowerTicker, m_banner, m_kurlar, _acilisadet, _USDKUR, _EURKUR };
+    return { *this, m_lowerTicker, m_banner, m_kurlar, _acilisadet, m_rates };
 }
 
 void TForm1::clearSearch()

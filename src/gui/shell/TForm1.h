@@ -84,8 +84,7 @@ public:
 
     // State the start-up notices keep here.
     qint32 _acilisadet = 0;
-    double _USDKUR = 1.0;
-    double _EURKUR = 1.0;
+    void setExchangeRates(ExchangeRates rates) { m_rates = rates; }
 
     // ShellContext
     QWidget *mainWindow() override { return &built(); }
@@ -94,7 +93,8 @@ public:
     MessageBoxes &messages() override { return *m_env.messages; }
     PauseFunction openerPause() const override { return m_env.openerPause; }
     UserRole role() const override;
-    ExchangeRates exchangeRates() const override { return { _USDKUR, _EURKUR }; }
+    ExchangeRates exchangeRates() const override { return m_rates; }
+    ExportDialogs &exportDialogs() override { return *m_env.exportDialogs; }
     void setTabBadge(MainTab tab, int value) override;
     int tabBadge(MainTab tab) const override;
     void setTabCaption(MainTab tab, const QString &caption) override;
@@ -143,6 +143,7 @@ private:
     Theme m_theme = Theme::Standard;
     TSonucBilgisi m_sbilgi;
     DataSnapConnection m_bagc;
+    ExchangeRates m_rates;
     bool m_built = false;
 
     QLabel *m_userValue = nullptr;

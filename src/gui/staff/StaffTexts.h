@@ -138,10 +138,6 @@ inline QString allReceivablesItem()
 {
     return u"Cari Toplu Alacak Vadeleri"_s;
 }
-inline QString balancesMissing()
-{
-    return u"Sipariş bakiyeleri penceresi bu sürümde henüz yok."_s;
-}
 
 // The date dialog.
 inline QString dateDialogCaption()

@@ -6,6 +6,7 @@
 #include "core/remote/RemoteClone.h"
 #include "core/remote/StreamResult.h"
 #include "core/remote/TServerMethods1Client.h"
+#include "gui/common/GridFill.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/RemoteCalls.h"
 #include "gui/common/ShellContext.h"
@@ -25,7 +26,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
@@ -55,18 +55,11 @@ std::array<ButtonLook, Tseccari::kButtonCount> buttonLooks()
         { t::dispatchedHint(), ShellIcons::stockStatusIcon(3) } } };
 }
 
-std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &session)
-{
-    auto copy = std::make_unique<TSonucBilgisi>();
-    copy->Kopyala(session);
-    return copy;
-}
-
 } // namespace
 
-Tseccari::Tseccari(ShellContext &shell, QWidget *parent)
-    : QDialog(parent)
-    , m_shell(shell)
+Tseccari::Tseccari(ShellContext &shell, BalancesOpener openBalances, QWidget *parent)
+    : ShellDialog(shell, parent)
+    , m_openBalances(std::move(openBalances))
 {
     setObjectName(u"seccari"_s);
     setWindowTitle(stafftexts::windowCaption());
@@ -218,12 +211,16 @@ void Tseccari::showEvent(QShowEvent *event)
     m_araedit->setFocus();
 }
 
+bool Tseccari::load()
+{
+    return SepetSayisiYaz() && TusSonuclari();
+}
+
 bool Tseccari::SepetSayisiYaz()
 {
     qint32 count = 0;
-    const TSonucBilgisi &bilgim = m_shell.session();
     if (!runRemoteAction(
-            m_shell, [&](TServerMethods1Client &proxy) { count = proxy.SepetSayisi(copyOf(bilgim)); }))
+            m_shell, [&](TServerMethods1Client &proxy) { count = proxy.SepetSayisi(m_shell.sessionCopy()); }))
         return false;
     button(Basket)->setText(counterCaption(count));
     return true;
@@ -234,7 +231,11 @@ bool Tseccari::TusSonuclari()
     TTusSonuclari counts;
     // The one call that takes a session record left at its defaults, not the user's.
     if (!runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) {
-            counts.Kopyala(*proxy.TusSonuclariVer(std::make_unique<TSonucBilgisi>()));
+            const std::unique_ptr<TTusSonuclari> answer
+                = proxy.TusSonuclariVer(std::make_unique<TSonucBilgisi>());
+            if (!answer)
+                throw std::runtime_error("TusSonuclariVer answered no object");
+            counts.Kopyala(*answer);
         }))
         return false;
     button(NewOrders)->setText(QString::number(counts.Alindi()));
@@ -249,14 +250,12 @@ bool Tseccari::TusSonuclari()
 bool Tseccari::search()
 {
     const QString aranan = m_araedit->text();
-    const TSonucBilgisi &bilgim = m_shell.session();
-    return fill([&](TServerMethods1Client &proxy) { return proxy.CariAra(copyOf(bilgim), aranan); });
+    return fill([&](TServerMethods1Client &proxy) { return proxy.CariAra(m_shell.sessionCopy(), aranan); });
 }
 
 bool Tseccari::listState(int n)
 {
-    const TSonucBilgisi &bilgim = m_shell.session();
-    return fill([&](TServerMethods1Client &proxy) { return proxy.CariSepetVer(copyOf(bilgim), n); });
+    return fill([&](TServerMethods1Client &proxy) { return proxy.CariSepetVer(m_shell.sessionCopy(), n); });
 }
 
 bool Tseccari::fill(const std::function<RecordSet(TServerMethods1Client &)> &call)
@@ -264,13 +263,10 @@ bool Tseccari::fill(const std::function<RecordSet(TServerMethods1Client &)> &cal
     RecordSet result;
     if (!runRemoteAction(m_shell, [&](TServerMethods1Client &proxy) { result = call(proxy); }))
         return false;
-    {
-        // One reset: the grid lets go of the set while it is refilled and takes it back however
-        // the fill ends (a result of another shape leaves the list as it was).
-        m_grid->detach();
-        const auto reattach = qScopeGuard([this] { m_grid->attach(&m_cariler); });
-        m_cariler.fillFrom(std::move(result));
-        applyFloatDisplayPattern(m_cariler);
+    // A list of another shape leaves the one shown as it was.
+    if (!refillGrid(*m_grid, m_cariler, std::move(result))) {
+        showConnectionFailure(m_shell.messages());
+        return false;
     }
     m_grid->fitColumnsToContent();
     if (m_grid->shownRowCount() > 0)
@@ -377,23 +373,15 @@ void Tseccari::showBalances()
     const int row = m_grid->focusedRow();
     if (row < 0)
         return;
-    if (!openBalances) {
-        showError(m_shell.messages(), stafftexts::balancesMissing());
-        return;
-    }
-    // The window works on a copy carrying the row's account; the session itself stays.
-    TSonucBilgisi copy;
-    copy.Kopyala(m_shell.session());
-    copy.setCARINO(rowCarino(row));
-    openBalances(this, copy);
+    // The window works for the row's account; the session itself stays.
+    m_openBalances(this, rowCarino(row));
 }
 
-bool runCustomerSelection(ShellContext &shell, QWidget *parent,
-    std::function<void(QWidget *owner, const TSonucBilgisi &session)> openBalances)
+bool runCustomerSelection(ShellContext &shell, QWidget *parent, Tseccari::BalancesOpener openBalances)
 {
-    Tseccari window(shell, parent);
-    window.openBalances = std::move(openBalances);
-    if (!window.SepetSayisiYaz() || !window.TusSonuclari())
+    Tseccari window(shell, std::move(openBalances), parent);
+    window.applyRole(shell.role());
+    if (!window.load())
         return false;
     window.placeOnScreen();
     return window.exec() == QDialog::Accepted;

@@ -2,8 +2,7 @@
 
 #include "core/data/RecordSet.h"
 #include "core/staff/CustomerSelection.h"
-
-#include <QDialog>
+#include "gui/common/ShellDialog.h"
 
 #include <array>
 #include <functional>
@@ -18,31 +17,32 @@ class QToolButton;
 namespace morvex {
 
 class DataGrid;
-class ShellContext;
 class TServerMethods1Client;
-class TSonucBilgisi;
 class Ttarihsec;
 
 // "Cari Seçimi": staff users find a customer account, see its contact data and balance, list the
 // accounts with something in an order state, fetch reports, open the account's balances, and
 // choose the account the session then works on. Everything runs on the UI thread over the shell's
 // main connection; the choice writes into the shell's session record.
-class Tseccari : public QDialog
+class Tseccari : public ShellDialog
 {
     Q_OBJECT
 public:
+    // Opens the balances window of account `carino` over this one (the account area's window,
+    // wired by the composition root).
+    using BalancesOpener = std::function<void(QWidget *owner, qint32 carino)>;
+
     // The picture buttons, left to right; a state button's number is what CariSepetVer takes.
     enum Button { AllAccounts, Basket, NewOrders, Approved, Seen, PartlyPrepared, Prepared, Dispatched };
     static constexpr int kButtonCount = 8;
     static int orderState(Button button) { return int(button); } // Basket 1 ... Dispatched 7
 
-    Tseccari(ShellContext &shell, QWidget *parent = nullptr);
+    Tseccari(ShellContext &shell, BalancesOpener openBalances, QWidget *parent = nullptr);
     ~Tseccari() override;
 
-    // The counters on the buttons, before the window is shown. False when the call failed (the
-    // connection-failure message has been shown; the window is then not shown).
-    bool SepetSayisiYaz();
-    bool TusSonuclari();
+    // The counters on the buttons, before the window is shown. False when a call failed (the
+    // message has been shown; the window is then not shown).
+    bool load();
 
     // The list: the search field's text (empty lists all), or the accounts in order state n.
     bool search();
@@ -59,9 +59,6 @@ public:
 
     // The date dialog, run modally; true when confirmed with "Seç". Tests answer it.
     std::function<bool(Ttarihsec &)> runDateDialog;
-    // The balances window over a session copy carrying the row's account; empty: not in this
-    // build (an error box says so).
-    std::function<void(QWidget *owner, const TSonucBilgisi &session)> openBalances;
 
     RecordSet &cariler() { return m_cariler; }
     QLineEdit *araedit() const { return m_araedit; }
@@ -80,6 +77,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    bool SepetSayisiYaz();
+    bool TusSonuclari();
     QWidget *buildButtons();
     QGroupBox *buildPanel();
     bool fill(const std::function<RecordSet(TServerMethods1Client &)> &call);
@@ -89,7 +88,7 @@ private:
     int rowCarino(int row) const;
     void fetchReport(const ReportRequest &request);
 
-    ShellContext &m_shell;
+    BalancesOpener m_openBalances;
     RecordSet m_cariler;
     QLineEdit *m_araedit;
     std::array<QToolButton *, kButtonCount> m_buttons {};
@@ -103,7 +102,6 @@ private:
 
 // Builds the window over the shell, loads its counters and shows it modally; true when an
 // account was chosen. A failed counter load shows nothing and answers false.
-bool runCustomerSelection(ShellContext &shell, QWidget *parent,
-    std::function<void(QWidget *owner, const TSonucBilgisi &session)> openBalances = {});
+bool runCustomerSelection(ShellContext &shell, QWidget *parent, Tseccari::BalancesOpener openBalances);
 
 } // namespace morvex

@@ -103,9 +103,8 @@ private Q_SLOTS:
             m_server, [&](TServerMethods1Client &p) { return p.SiparisAyrintisi(m_dealer->CARINO(), idno); });
         QVERIFY(lines.rowCount() > 0);
 
-        Tayrinti_siparis window(*m_ui->window, m_ui->window.get());
-        QVERIFY(window.load(idno));
-        window.SepetHesapla();
+        Tayrinti_siparis window(*m_ui->window, { idno }, m_ui->window.get());
+        QVERIFY(window.load());
         QCOMPARE(window.sepet().rowCount(), lines.rowCount());
         const OrderTotalTexts expected = orderTotalTexts(orderTotals(lines));
         TotalsBox *totals = window.panel()->totals();
@@ -201,10 +200,8 @@ private Q_SLOTS:
 
         // One stock item: only its lines.
         const int stokno = all.int32(0, field(all, u"STOK_STOKNO"));
-        Ttumsiparisler item(*m_ui->window, m_ui->window.get());
-        item.bilgi = &m_ui->window->session();
-        item.stokno = stokno;
-        QVERIFY(item.Getir());
+        Ttumsiparisler item(*m_ui->window, { stokno }, m_ui->window.get());
+        QVERIFY(item.load());
         QVERIFY(item.bakiyesepet().rowCount() > 0);
         QVERIFY(item.bakiyesepet().rowCount() <= all.rowCount());
         for (int row = 0; row < item.bakiyesepet().rowCount(); ++row)
@@ -222,7 +219,7 @@ private Q_SLOTS:
         int asked = -1;
         ModalCatcher catcher([&](QDialog *d) {
             if (auto *w = qobject_cast<Ttumsiparisler *>(d))
-                asked = w->stokno;
+                asked = w->request().stokno;
         });
         actionOf(stock->popstok(), u"Siparişleri Göster"_s)->trigger();
         actionOf(stock->popstok(), u"Sipariş Bakiyeleriniz"_s)->trigger();

@@ -47,16 +47,13 @@ private Q_SLOTS:
         save(m_ui->window.get(), u"siparis-durumlari-personel.png"_s);
 
         const int idno = tab->ONCEKILER().int32(3, field(tab->ONCEKILER(), u"IDNO"));
-        Tayrinti_siparis detail(*m_ui->window, m_ui->window.get());
-        QVERIFY(detail.load(idno));
-        detail.SepetHesapla();
+        Tayrinti_siparis detail(*m_ui->window, { idno }, m_ui->window.get());
+        QVERIFY(detail.load());
         saveWindow(&detail, u"siparis-ayrintisi.png"_s, true);
 
-        Ttumsiparisler movements(*m_ui->window, m_ui->window.get());
-        movements.bilgi = &m_ui->window->session();
-        movements.applyCustomerType(1);
-        QVERIFY(movements.Getir());
-        movements.Goster();
+        Ttumsiparisler movements(*m_ui->window, { 0 }, m_ui->window.get());
+        movements.applyRole(userRoleFor(1, {}));
+        QVERIFY(movements.load());
         saveWindow(&movements, u"siparis-hareketleri.png"_s, true);
     }
 
@@ -79,14 +76,12 @@ private Q_SLOTS:
             if (!collection && type == u"Tahsilat"_s)
                 collection = idno;
         }
-        Tayrinti_fatura fatura(*m_ui->window, m_ui->window.get());
-        QVERIFY(fatura.load(invoice));
-        fatura.EnIyile();
+        Tayrinti_fatura fatura(*m_ui->window, { invoice }, m_ui->window.get());
+        QVERIFY(fatura.load());
         saveWindow(&fatura, u"evrak-ayrintisi-fatura.png"_s, true);
 
-        Tayrinti_tahsilat tahsilat(*m_ui->window, m_ui->window.get());
-        QVERIFY(tahsilat.load(collection));
-        tahsilat.EnIyile();
+        Tayrinti_tahsilat tahsilat(*m_ui->window, { collection }, m_ui->window.get());
+        QVERIFY(tahsilat.load());
         saveWindow(&tahsilat, u"evrak-ayrinti-tahsilat.png"_s);
     }
 
@@ -99,11 +94,9 @@ private Q_SLOTS:
         tab->balancesWindow()->grid()->focusRow(2);
         save(m_ui->window.get(), u"bakiyeler-personel2.png"_s);
 
-        Tbakiyesiparisler modal(*m_ui->window, BalancesHost::Modal, m_ui->window.get());
-        modal.bilgi = &m_ui->window->session();
-        modal.applyCustomerType(2);
-        QVERIFY(modal.BakiyeAlalim());
-        modal.Goster();
+        Tbakiyesiparisler modal(*m_ui->window, { BalancesHost::Modal }, m_ui->window.get());
+        modal.applyRole(userRoleFor(2, {}));
+        QVERIFY(modal.load());
         saveWindow(&modal, u"bakiye-siparisler-modal.png"_s, true);
 
         Tbakiyedegistir quantity(m_ui->window.get());

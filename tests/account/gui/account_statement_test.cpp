@@ -108,9 +108,8 @@ private Q_SLOTS:
         const RecordSet alt
             = fetch(m_server, [&](TServerMethods1Client &p) { return p.FaturaAltGetir(idno); });
         QCOMPARE(alt.rowCount(), 1);
-        Tayrinti_fatura window(*m_ui->window, m_ui->window.get());
-        QVERIFY(window.load(idno));
-        window.EnIyile();
+        Tayrinti_fatura window(*m_ui->window, { idno }, m_ui->window.get());
+        QVERIFY(window.load());
         QVERIFY(window.fatura().rowCount() > 0);
         const NumberFormat money = NumberFormat::parse(floatDisplayPattern());
         const QStringView fields[] = { u"TOPLAM", u"TOPLAMINDIRIM", u"MATRAH", u"KDVTUTAR", u"KDVDAHIL" };
@@ -129,9 +128,8 @@ private Q_SLOTS:
             if (m_rows.text(row, field(m_rows, u"TURADI")) == u"Tahsilat"_s)
                 idno = m_rows.int32(row, field(m_rows, u"IDNO"));
         }
-        Tayrinti_tahsilat window(*m_ui->window, m_ui->window.get());
-        QVERIFY(window.load(idno));
-        window.EnIyile();
+        Tayrinti_tahsilat window(*m_ui->window, { idno }, m_ui->window.get());
+        QVERIFY(window.load());
         QVERIFY(window.TAH().rowCount() > 0);
         QCOMPARE(window.TAH().field(field(window.TAH(), u"Tutar")).displayPattern, floatDisplayPattern());
         QVERIFY(window.grid()->isColumnShown(window.grid()->columnOf(u"Açıklama")));

@@ -209,17 +209,11 @@ private Q_SLOTS:
         QVERIFY(m_ui->boxes.shown.isEmpty());
     }
 
-    // "Satır Değiştir" and a double-click open the stock detail window on the focused line; while
-    // that window is missing an error says so.
+    // "Satır Değiştir" and a double-click open the stock detail window on the focused line.
     void changingALine()
     {
         m_ui->window->showTab(MainTab::Sepet);
         QVERIFY(basket()->grid()->focusRow(2));
-        basket()->setWindows({}); // the main window fills the slot with the real window
-        basket()->changeLine();
-        QCOMPARE(m_ui->boxes.texts(), QStringList { u"\"Sepete Ekle\" penceresi bu sürümde henüz yok."_s });
-        QCOMPARE(m_ui->boxes.shown.front().kind, MessageKind::Error);
-
         RecordSet &sepet = basket()->sepet();
         const int siranoField = sepet.fieldIndex(u"SIRANO");
         QList<int> opened;
@@ -311,9 +305,8 @@ private Q_SLOTS:
     {
         m_ui->window->showTab(MainTab::Sepet);
         QTemporaryDir folder;
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = m_ui->env.dialogs;
         dialogs.answer = folder.filePath(u"sepet"_s);
-        basket()->setExportDialogs(&dialogs);
         QTest::mouseClick(basket()->excelKaydet(), Qt::LeftButton);
         QVERIFY(dialogs.errors.isEmpty());
         const QString path = folder.filePath(u"sepet.xlsx"_s);

@@ -107,8 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, identity);
         QFETCH(QString, file);
         MainWindowFixture ui(m_server.port());
-        ui.window->_USDKUR = 34.25;
-        ui.window->_EURKUR = 37.10;
+        ui.window->setExchangeRates({ 34.25, 37.10 });
         showAs(ui, identity);
         QVERIFY(ui.searchAndWait(u"FREN"_s));
         QImage image;

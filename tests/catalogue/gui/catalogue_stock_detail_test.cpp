@@ -264,8 +264,7 @@ private Q_SLOTS:
         const auto bdm = m_server.session(u"DEMO-BOLGE"_s);
         QVERIFY(bdm);
         showAs(*bdm);
-        m_ui->window->_USDKUR = 30;
-        m_ui->window->_EURKUR = 35;
+        m_ui->window->setExchangeRates({ 30, 35 });
         QVERIFY(m_ui->searchAndWait(u"FIAT"_s));
         RecordSet &stok = m_ui->stock()->stok();
         const int maliyet = stok.fieldIndex(u"MALIYET");

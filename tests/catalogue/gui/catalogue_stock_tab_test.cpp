@@ -359,17 +359,6 @@ private Q_SLOTS:
         QVERIFY(actions[3]->isSeparator());
         QCOMPARE(actions[4]->text(), u"Siparişleri Göster"_s);
 
-        // While the windows are missing, each entry says which one in words the user chose.
-        tab->setWindows({});
-        tab->grid()->focusRow(0);
-        actions[0]->trigger();
-        actions[2]->trigger();
-        actions[4]->trigger();
-        QCOMPARE(m_ui->boxes.texts(),
-            (QStringList { u"\"Sepete Ekle\" penceresi bu sürümde henüz yok."_s,
-                u"\"Sipariş Bakiyeleriniz\" penceresi bu sürümde henüz yok."_s,
-                u"\"Siparişleri Göster\" penceresi bu sürümde henüz yok."_s }));
-
         QList<int> detailStokno;
         QList<int> orderStokno;
         int balances = 0;

@@ -141,8 +141,8 @@ private Q_SLOTS:
         QCOMPARE(w.banner()->movie()->state(), QMovie::Running);
 
         QCOMPARE(w.kurlar()->text(), u"           Kurlar: $: 34,8512          \u20ac: 37,9246   "_s);
-        QCOMPARE(w._USDKUR, 34.8512);
-        QCOMPARE(w._EURKUR, 37.9246);
+        QCOMPARE(w.exchangeRates().usd, 34.8512);
+        QCOMPARE(w.exchangeRates().eur, 37.9246);
         QCOMPARE(w._acilisadet, 2);
         QCOMPARE(w.tabBadge(MainTab::Duyurular), 2);
 
@@ -446,8 +446,8 @@ private Q_SLOTS:
         QVERIFY(!w.banner()->movie());
         QVERIFY(!w.banner()->pixmap().isNull());
         QCOMPARE(w._acilisadet, 0);
-        QCOMPARE(w._USDKUR, 1.0);
-        QCOMPARE(w._EURKUR, 1.0);
+        QCOMPARE(w.exchangeRates().usd, 1.0);
+        QCOMPARE(w.exchangeRates().eur, 1.0);
         for (MainTab tab : { MainTab::Sepet, MainTab::YeniStoklar, MainTab::Kampanyali, MainTab::Duyurular,
                  MainTab::Bakiyeler })
             QCOMPARE(w.tabBadge(tab), 0);

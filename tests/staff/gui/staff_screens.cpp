@@ -27,9 +27,8 @@ private Q_SLOTS:
         const auto staff = m_server.session(u"DEMO-PERSONEL2"_s);
         QVERIFY(staff);
         StaffWindowFixture f(m_server, *staff);
-        Tseccari w(*f.window);
-        QVERIFY(w.SepetSayisiYaz());
-        QVERIFY(w.TusSonuclari());
+        Tseccari w(*f.window, [](QWidget *, qint32) {});
+        QVERIFY(w.load());
         w.resize(1266, 668); // a 1366 by 768 screen less 100 each way
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -22,6 +22,12 @@ namespace {
 
 namespace t = stafftexts;
 
+// A balances window that is never asked for.
+void noBalances(QWidget *, qint32)
+{
+    QFAIL("no balances window expected");
+}
+
 QString pdfText(const QString &path)
 {
     QProcess text;
@@ -64,9 +70,8 @@ private Q_SLOTS:
     void countersOnTheButtons()
     {
         auto f = fixture(*m_personel2);
-        Tseccari w(*f->window);
-        QVERIFY(w.SepetSayisiYaz());
-        QVERIFY(w.TusSonuclari());
+        Tseccari w(*f->window, noBalances);
+        QVERIFY(w.load());
         const int baskets = askServer<qint32>(
             m_server, [&](TServerMethods1Client &p) { return p.SepetSayisi(copyOf(*m_personel2)); });
         QVERIFY(baskets > 0);
@@ -96,7 +101,7 @@ private Q_SLOTS:
     void searchFillsTheListAndThePanel()
     {
         auto f = fixture(*m_personel2);
-        Tseccari w(*f->window);
+        Tseccari w(*f->window, noBalances);
         w.resize(1400, 800);
         w.show();
         QVERIFY(!w.panel()->isVisibleTo(&w));
@@ -147,7 +152,7 @@ private Q_SLOTS:
     void stateButtonsListTheirAccounts()
     {
         auto f = fixture(*m_personel1);
-        Tseccari w(*f->window);
+        Tseccari w(*f->window, noBalances);
         w.show();
         int listed = 0;
         for (int n = 1; n <= 7; ++n) {
@@ -212,7 +217,7 @@ private Q_SLOTS:
     void carinoZeroIsNotChosenAndVazgecEnds()
     {
         auto f = fixture(*m_personel2);
-        Tseccari w(*f->window);
+        Tseccari w(*f->window, noBalances);
         w.show();
         searchAccounts(w, u"YILDIZ"_s);
         w.cariler().setValue(0, w.cariler().fieldIndex(u"CARINO"), 0);
@@ -260,7 +265,7 @@ private Q_SLOTS:
         };
         for (const Case &c : cases) {
             auto f = fixture(*c.staff);
-            Tseccari w(*f->window);
+            Tseccari w(*f->window, noBalances);
             w.show();
             searchAccounts(w, u"YILDIZ"_s);
             if (c.rowCarino >= 0)
@@ -302,7 +307,7 @@ private Q_SLOTS:
     void reportsNeedTheirRowAndTheDate()
     {
         auto f = fixture(*m_personel2);
-        Tseccari w(*f->window);
+        Tseccari w(*f->window, noBalances);
         w.show();
         int asked = 0;
         w.runDateDialog = [&](Ttarihsec &) {
@@ -333,27 +338,24 @@ private Q_SLOTS:
     void balancesGetACopyWithTheRowsAccount()
     {
         auto f = fixture(*m_personel2);
-        Tseccari w(*f->window);
-        w.show();
-        int carino = -1, tip = -1;
-        w.openBalances = [&](QWidget *owner, const TSonucBilgisi &copy) {
+        int carino = -1;
+        bool opened = false;
+        Tseccari w(*f->window, [&](QWidget *owner, qint32 account) {
             QCOMPARE(owner, &w);
-            QVERIFY(&copy != &f->window->session());
-            carino = copy.CARINO();
-            tip = copy.MusteriTipi();
-        };
+            carino = account;
+            if (opened)
+                showAccountBalances(*f->window, owner, account);
+        });
+        w.show();
         w.showBalances();
         QCOMPARE(carino, -1); // no row
         searchAccounts(w, u"YILDIZ"_s);
         w.showBalances();
         QCOMPARE(carino, w.cariler().int32(0, w.cariler().fieldIndex(u"CARINO")));
-        QCOMPARE(tip, 2);
         QCOMPARE(f->window->session().CARINO(), m_personel2->CARINO());
 
         // The balances window itself: the row's lines, maximised, with the staff columns.
-        w.openBalances = [&](QWidget *owner, const TSonucBilgisi &copy) {
-            showAccountBalances(*f->window, owner, copy);
-        };
+        opened = true;
         int lines = -1;
         bool maximised = false, eldeki = false, ilkFiyat = false;
         whenModal<Tbakiyesiparisler>(this, [&](Tbakiyesiparisler &b) {
