@@ -74,10 +74,11 @@ bool ReferenceServer::start()
     // The first start lets the server choose; a restart takes the same port again, so that
     // clients pointed at it find the server back.
     // Tests log in wrongly, from unknown computers and send mails far more often than people do
-    // from one address: the per-address limits are raised out of their way.
+    // from one address: the failure and mail limits are raised out of their way.
     m_server->start(program(),
         { u"--db"_s, m_db, u"--port"_s, QString::number(m_port), u"--max-login-failures"_s, u"100000"_s,
-            u"--max-mails"_s, u"100000"_s });
+            u"--max-login-failures-per-user"_s, u"100000"_s, u"--max-login-failures-total"_s, u"100000"_s,
+            u"--max-mails"_s, u"100000"_s, u"--max-mails-total"_s, u"100000"_s });
     if (!m_server->waitForStarted(10000))
         return false;
     static const QRegularExpression listening(u"listening on [^ ]+:(\\d+) "_s);

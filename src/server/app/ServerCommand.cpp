@@ -183,14 +183,22 @@ int serve(const QCommandLineParser &p)
     DataSnapServerOptions wire;
     AccessOptions access;
     access.allowLegacyClients = p.isSet(u"allow-legacy-clients"_s);
-    qint64 maxFailures = access.maxFailures, maxMails = access.maxMails, maxConnections = wire.maxConnections,
+    qint64 maxFailures = access.maxFailures, userFailures = access.maxFailuresPerUser,
+           totalFailures = access.maxFailuresTotal, maxMails = access.maxMails, totalMails = access.maxMailsTotal,
+           connectionLogouts = access.maxLogoutsPerConnection, userLogouts = access.maxLogoutsPerUser,
+           maxConnections = wire.maxConnections,
            perAddress = wire.maxConnectionsPerAddress, maxCommands = wire.maxCommands,
            maxHeldResults = wire.maxHeldResults,
            idleSeconds = std::chrono::duration_cast<std::chrono::seconds>(wire.idleTimeout).count(),
            requestMs = wire.readTimeout.count();
     if (!readLimit(p, u"max-message-bytes"_s, wire.messageLimits.maxBytes)
         || !readLimit(p, u"max-message-elements"_s, wire.messageLimits.maxElements)
-        || !readLimit(p, u"max-login-failures"_s, maxFailures) || !readLimit(p, u"max-mails"_s, maxMails)
+        || !readLimit(p, u"max-login-failures"_s, maxFailures)
+        || !readLimit(p, u"max-login-failures-per-user"_s, userFailures)
+        || !readLimit(p, u"max-login-failures-total"_s, totalFailures) || !readLimit(p, u"max-mails"_s, maxMails)
+        || !readLimit(p, u"max-mails-total"_s, totalMails)
+        || !readLimit(p, u"max-logouts-per-connection"_s, connectionLogouts)
+        || !readLimit(p, u"max-logouts-per-user"_s, userLogouts)
         || !readLimit(p, u"max-connections"_s, maxConnections)
         || !readLimit(p, u"max-connections-per-address"_s, perAddress)
         || !readLimit(p, u"max-commands"_s, maxCommands)
@@ -201,9 +209,16 @@ int serve(const QCommandLineParser &p)
         return 2;
     const auto toInt = [](qint64 v) { return int(std::min<qint64>(v, std::numeric_limits<int>::max())); };
     access.maxFailures = toInt(maxFailures);
-    // The text allowance grows with the number of mails (3,276 characters a mail on average).
-    access.maxMailCharacters = maxMails * (AccessOptions {}.maxMailCharacters / AccessOptions {}.maxMails);
+    access.maxFailuresPerUser = toInt(userFailures);
+    access.maxFailuresTotal = toInt(totalFailures);
+    // The text allowances grow with the number of mails (3,276 characters a mail on average).
+    const qint64 mailCharacters = AccessOptions {}.maxMailCharacters / AccessOptions {}.maxMails;
+    access.maxMailCharacters = maxMails * mailCharacters;
     access.maxMails = toInt(maxMails);
+    access.maxMailCharactersTotal = totalMails * mailCharacters;
+    access.maxMailsTotal = toInt(totalMails);
+    access.maxLogoutsPerConnection = toInt(connectionLogouts);
+    access.maxLogoutsPerUser = toInt(userLogouts);
     wire.maxConnections = toInt(maxConnections);
     wire.maxConnectionsPerAddress = toInt(perAddress);
     wire.maxCommands = toInt(maxCommands);
@@ -249,8 +264,21 @@ int runServerCommand(const QStringList &arguments)
         { u"max-login-failures"_s,
             u"Failed logins (wrong credentials, unknown computer identities) one address may make a minute (default 10)."_s,
             u"N"_s },
+        { u"max-login-failures-per-user"_s,
+            u"Failed logins under one user name from any address a minute (default 10); an address the user logged in from within the hour is spared."_s,
+            u"N"_s },
+        { u"max-login-failures-total"_s,
+            u"Failed logins from all addresses together a minute (default 100); an address a user logged in from within the hour is spared for that user."_s,
+            u"N"_s },
         { u"max-mails"_s,
             u"Mails and request forms one address may send an hour (default 20), with 3276 characters each on average."_s,
+            u"N"_s },
+        { u"max-mails-total"_s,
+            u"Mails and request forms all connections without a login may send together an hour (default 200), with 3276 characters each on average."_s,
+            u"N"_s },
+        { u"max-logouts-per-connection"_s, u"Logouts (CikisGonder) one connection may report (default 4)."_s,
+            u"N"_s },
+        { u"max-logouts-per-user"_s, u"Logouts (CikisGonder) one user may report an hour (default 60)."_s,
             u"N"_s },
         { u"max-connections"_s,
             u"Connections served at once (default 512, lowered to fit the open-file limit); the last tenth only for addresses holding none."_s,

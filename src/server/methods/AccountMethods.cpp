@@ -51,7 +51,7 @@ qint32 ServerMethods::BakiyeDuzenle(std::unique_ptr<TSonucBilgisi> k, qint32 sto
     Q_UNUSED(Adet);
     Q_UNUSED(Bakiye);
     Q_UNUSED(barkod); // only its length is checked, before the call
-    const Caller caller = authenticate(db(), k.get());
+    const Caller caller = authenticate(db(), m_access, k.get());
     requireAccount(db(), caller, k->CARINO());
     db().account().cancelBalance({ k->CARINO(), siparissirano, 0, 0, 0 });
     return 1;
@@ -64,7 +64,7 @@ qint32 ServerMethods::BakiyeDegistir(std::unique_ptr<TSonucBilgisi> k, qint32 st
     Q_UNUSED(sepetsirano);
     Q_UNUSED(Adet);
     Q_UNUSED(barkod); // only its length is checked, before the call
-    const Caller caller = authenticate(db(), k.get());
+    const Caller caller = authenticate(db(), m_access, k.get());
     requireAccount(db(), caller, k->CARINO());
     db().account().changeBalance({ k->CARINO(), siparissirano, Bakiye, 0, 0 });
     return 1;
@@ -78,7 +78,7 @@ qint32 ServerMethods::BakiyeFiyatDegistir(std::unique_ptr<TSonucBilgisi> k, qint
     Q_UNUSED(Adet);
     Q_UNUSED(Bakiye);
     Q_UNUSED(barkod); // only its length is checked, before the call
-    const Caller caller = authenticate(db(), k.get());
+    const Caller caller = authenticate(db(), m_access, k.get());
     if (caller.user.musteriTipi != 2)
         throw StorageError(u"Fiyat değiştirme yetkiniz yok"_s);
     requireAccount(db(), caller, k->CARINO());

@@ -22,7 +22,7 @@ qint32 ServerMethods::SepetEkle(std::unique_ptr<TSonucBilgisi> bilgim, qint32 ca
     Q_UNUSED(k);
     Q_UNUSED(barkod); // only its length is checked, before the call
     Q_UNUSED(stokadi); // only its length is checked, before the call
-    const Caller caller = authenticate(db(), bilgim.get());
+    const Caller caller = authenticate(db(), m_access, bilgim.get());
     requireAccount(db(), caller, carino);
     db().basket().addToBasket(
         { carino, stokno, miktar, caller.staff, fiyat, indirim, caller.user.sirano, caller.user.adi });
@@ -38,7 +38,7 @@ qint32 ServerMethods::SepetGuncelle(std::unique_ptr<TSonucBilgisi> bilgim, qint3
     Q_UNUSED(verenid);
     Q_UNUSED(barkod); // only its length is checked, before the call
     Q_UNUSED(stokadi); // only its length is checked, before the call
-    const Caller caller = authenticate(db(), bilgim.get());
+    const Caller caller = authenticate(db(), m_access, bilgim.get());
     requireAccount(db(), caller, carino);
     db().basket().changeBasketLine({ carino, _sepetsirano, miktar, caller.staff, fiyat, indirim });
     return 1;
@@ -48,7 +48,7 @@ qint32 ServerMethods::SepetSatirSil(
     std::unique_ptr<TSonucBilgisi> bilgi, qint32 satirno, const QString &aciklamam)
 {
     Q_UNUSED(aciklamam); // only its length is checked, before the call
-    const Caller caller = authenticate(db(), bilgi.get());
+    const Caller caller = authenticate(db(), m_access, bilgi.get());
     requireAccount(db(), caller, bilgi->CARINO());
     db().basket().deleteBasketLine(bilgi->CARINO(), satirno);
     return 1;
@@ -56,7 +56,7 @@ qint32 ServerMethods::SepetSatirSil(
 
 qint32 ServerMethods::SepetHepsiniSil(std::unique_ptr<TSonucBilgisi> bilgi)
 {
-    const Caller caller = authenticate(db(), bilgi.get());
+    const Caller caller = authenticate(db(), m_access, bilgi.get());
     requireAccount(db(), caller, bilgi->CARINO());
     return db().basket().clearBasket(bilgi->CARINO());
 }

@@ -28,7 +28,7 @@ std::unique_ptr<TMobilStoklar> stockPage(const RecordSet &rows, int first, int c
 
 RecordSet ServerMethods::StokAraOrvex(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi)
 {
-    requireSessionAccount(db(), bilgi.get());
+    requireSessionAccount(db(), m_access, bilgi.get());
     return db().catalogue().searchStock(kod, carinoOf(bilgi.get()));
 }
 
@@ -67,23 +67,26 @@ RecordSet ServerMethods::StokAra(const QString &kod, const QString &carino, qint
 
 RecordSet ServerMethods::StokAraTelvo(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi)
 {
+    requireConnectionAccount(carinoOf(bilgi.get()));
     return db().catalogue().searchStock(kod, carinoOf(bilgi.get()));
 }
 
 RecordSet ServerMethods::Dravik(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi)
 {
+    requireConnectionAccount(carinoOf(bilgi.get()));
     return db().catalogue().searchStock(kod, carinoOf(bilgi.get()));
 }
 
 std::unique_ptr<TMobilStoklar> ServerMethods::MobilStokara(
     const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi, qint32 neresi, qint32 nekadar)
 {
+    requireConnectionAccount(carinoOf(bilgi.get()));
     return stockPage(db().catalogue().searchStock(kod, carinoOf(bilgi.get())), neresi, nekadar);
 }
 
 std::unique_ptr<TMobilStok> ServerMethods::MobilStokNoAra(qint32 stokno, std::unique_ptr<TSonucBilgisi> bilgi)
 {
-    requireSessionAccount(db(), bilgi.get());
+    requireSessionAccount(db(), m_access, bilgi.get());
     const RecordSet rows = db().catalogue().stockByNumber(stokno, carinoOf(bilgi.get()));
     if (rows.rowCount() == 0)
         return nullptr;
@@ -98,6 +101,7 @@ qint32 ServerMethods::MobilStokaraGeri(const QString &kod, std::unique_ptr<TSonu
     qint32 neresi, qint32 nekadar, RemoteCallback geri)
 {
     Q_UNUSED(geri);
+    requireConnectionAccount(carinoOf(bilgi.get()));
     return stockPage(db().catalogue().searchStock(kod, carinoOf(bilgi.get())), neresi, nekadar)->Count();
 }
 
@@ -107,6 +111,7 @@ std::unique_ptr<TMobilStoklar> ServerMethods::MobilStokaraAdimli(const QString &
 {
     Q_UNUSED(neresi);
     Q_UNUSED(nekadar);
+    requireConnectionAccount(carinoOf(bilgi.get()));
     const RecordSet rows = db().catalogue().searchStock(kod, carinoOf(bilgi.get()));
     auto page = stockPage(rows, ilk, Adet);
     toplam = rows.rowCount();

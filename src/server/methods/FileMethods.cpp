@@ -1,4 +1,4 @@
-// Downloadable documents and the backup.
+// Downloadable documents and the backup. The documents are for every logged-in user.
 #include "server/methods/ServerMethods.h"
 
 #include "server/methods/MethodSupport.h"
@@ -9,10 +9,17 @@ namespace morvex::server {
 
 RecordSet ServerMethods::DosyaListesi2()
 {
+    requireLoggedInConnection(m_access);
     return db().files().documents();
 }
 
 std::unique_ptr<WireStream> ServerMethods::BelgeIndir(qint32 sirano, qint64 &size, QString &adi)
+{
+    requireLoggedInConnection(m_access);
+    return documentContent(sirano, size, adi);
+}
+
+std::unique_ptr<WireStream> ServerMethods::documentContent(qint32 sirano, qint64 &size, QString &adi)
 {
     const auto document = db().files().document(sirano);
     if (!document) {
@@ -26,6 +33,7 @@ std::unique_ptr<WireStream> ServerMethods::BelgeIndir(qint32 sirano, qint64 &siz
 
 RecordSet ServerMethods::DosyaListesi()
 {
+    requireLoggedInConnection(m_access);
     return db().files().documents();
 }
 
@@ -37,8 +45,9 @@ std::unique_ptr<WireStream> ServerMethods::DosyaIndir(qint64 &size)
 std::unique_ptr<WireStream> ServerMethods::BelgeIndir2(
     qint32 sirano, qint64 &size, QString &adi, std::unique_ptr<TSonucBilgisi> bilgi)
 {
-    authenticate(db(), bilgi.get());
-    return BelgeIndir(sirano, size, adi);
+    // The session record is the login here.
+    authenticate(db(), m_access, bilgi.get());
+    return documentContent(sirano, size, adi);
 }
 
 std::unique_ptr<WireStream> ServerMethods::YedekDunyasiVer()

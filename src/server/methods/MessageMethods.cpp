@@ -30,16 +30,25 @@ void ServerMethods::chargeMail(const QStringList &fields)
     qint64 characters = 0;
     for (const QString &f : fields)
         characters += f.size();
-    m_access->chargeMail(currentPeer(), characters);
+    m_access->chargeMail(currentPeer(), characters, currentConnectionLogin().user.has_value());
 }
 
 std::unique_ptr<TMobilCariBilgisi> ServerMethods::MobilCariBilgisiGetir(qint32 sirano, const QString &_idsi)
 {
     Q_UNUSED(sirano);
+    // The login comes before the look-up, so that a connection without one cannot tell known
+    // identities from unknown ones.
+    requireLoggedInConnection(m_access);
     const auto account = db().login().accountForIdentity(_idsi);
-    if (account)
-        requireConnectionAccount(account->carino);
-    return account ? std::make_unique<TMobilCariBilgisi>(mobileAccount(*account)) : nullptr;
+    if (!account)
+        return nullptr;
+    requireConnectionAccount(account->carino);
+    auto details = std::make_unique<TMobilCariBilgisi>(mobileAccount(*account));
+    // Staff may read any account's details, but a password only goes to its own user.
+    const std::optional<UserAccount> user = db().login().userForIdentity(_idsi);
+    if (!user || !mayReadPasswordOf(m_access, *user))
+        details->setSIFRE(QString());
+    return details;
 }
 
 qint32 ServerMethods::MailGonserCari(const QString &idsi, const QString &baslik, const QString &firmaadi,

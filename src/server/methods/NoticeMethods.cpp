@@ -56,7 +56,7 @@ qint32 ServerMethods::KurlariAl(double &usd, double &eur)
 
 RecordSet ServerMethods::BalonGetir(std::unique_ptr<TSonucBilgisi> bil)
 {
-    requireSessionAccount(db(), bil.get());
+    requireSessionAccount(db(), m_access, bil.get());
     return db().notices().counters(carinoOf(bil.get()));
 }
 

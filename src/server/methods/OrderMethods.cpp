@@ -11,7 +11,7 @@ bool ServerMethods::SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qint32 _car
     qint32 _kargo, const QString &_aciklama, qint32 _verenid, qint32 _kargoyeni)
 {
     Q_UNUSED(_verenid);
-    const Caller caller = authenticate(db(), BB.get());
+    const Caller caller = authenticate(db(), m_access, BB.get());
     requireAccount(db(), caller, _carino);
     return db()
         .orders()

@@ -154,6 +154,8 @@ private:
     // Counts a mail or request form of the calling address (MessageMethods.cpp).
     void chargeMail(const QStringList &fields);
     AccountScope connectionDocumentScope() { return documentScope(m_access); }
+    // A downloadable document's content and file name (FileMethods.cpp).
+    std::unique_ptr<WireStream> documentContent(qint32 sirano, qint64 &size, QString &adi);
 
     StoragePool::Lease m_storage;
     ConnectionAccess *m_access;

@@ -6,15 +6,15 @@ using namespace Qt::StringLiterals;
 
 namespace morvex::server {
 
-Caller authenticate(Storage &storage, const TSonucBilgisi *session)
+Caller authenticate(Storage &storage, ConnectionAccess *access, const TSonucBilgisi *session)
 {
     if (!session)
         throw AuthenticationError(u"Oturum bilgisi gönderilmedi"_s);
+    LoginAttempt attempt = access ? access->beginAttempt(currentPeer(), session->ADI()) : LoginAttempt {};
     const auto user = storage.login().userForIdentity(session->BILGISAYARID());
-    if (!user)
-        throw AuthenticationError(u"Bu bilgisayar kayıtlı değil"_s);
-    if (user->adi != session->ADI() || user->sifre != session->SIFRE())
+    if (!user || user->adi != session->ADI() || user->sifre != session->SIFRE())
         throw AuthenticationError(u"Oturum bilgisi geçersiz"_s);
+    attempt.succeeded();
     if (user->aktif != 1)
         throw AuthenticationError(u"Kullanıcı aktif değil"_s);
     return { *user, isStaff(user->musteriTipi, user->cariKod) };
@@ -37,9 +37,9 @@ void requireStaff(const Caller &caller)
         throw StorageError(u"Bu işlem yalnızca personel kullanıcılar içindir"_s);
 }
 
-Caller requireSessionAccount(Storage &storage, const TSonucBilgisi *session)
+Caller requireSessionAccount(Storage &storage, ConnectionAccess *access, const TSonucBilgisi *session)
 {
-    Caller caller = authenticate(storage, session);
+    Caller caller = authenticate(storage, access, session);
     requireAccount(storage, caller, session->CARINO());
     return caller;
 }
@@ -85,6 +85,11 @@ void refuseForeignDocument(Storage &storage, AccountScope scope, OwnedDocument k
     const std::optional<int> owner = storage.account().documentOwner(kind, number);
     if (owner && *owner != *scope)
         throw StorageError(u"Bu cari hesap üzerinde işlem yetkiniz yok"_s);
+}
+
+void requireLoggedInConnection(const ConnectionAccess *access)
+{
+    connectionCaller(access);
 }
 
 void requireStaffConnection(const ConnectionAccess *access)

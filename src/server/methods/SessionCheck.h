@@ -26,12 +26,15 @@ public:
     using StorageError::StorageError;
 };
 
-Caller authenticate(Storage &storage, const TSonucBilgisi *session);
+// Checks a session record. Every check is a login attempt of the calling address under the name the
+// record carries (counted by `access`, which may refuse it; null: not counted), and an unknown
+// computer fails with the same text as a wrong name or password.
+Caller authenticate(Storage &storage, ConnectionAccess *access, const TSonucBilgisi *session);
 // Dealers act on their own account only; staff on any existing account.
 void requireAccount(Storage &storage, const Caller &caller, int carino);
 void requireStaff(const Caller &caller);
 // A session record that checks out and names an account its user may act on.
-Caller requireSessionAccount(Storage &storage, const TSonucBilgisi *session);
+Caller requireSessionAccount(Storage &storage, ConnectionAccess *access, const TSonucBilgisi *session);
 
 // The check of the methods that take an account or document number and no session record: the
 // connection's credentials decide. A connection bound to a user reads its own account (staff:
@@ -44,6 +47,8 @@ AccountScope documentScope(const ConnectionAccess *access);
 // After an action within `scope` found nothing: refuses when `number` is another account's
 // document, so that a dealer learns nothing but that it is not theirs.
 void refuseForeignDocument(Storage &storage, AccountScope scope, OwnedDocument kind, int number);
+// Methods for any logged-in user: the connection must be bound to one (or be an allowed legacy client).
+void requireLoggedInConnection(const ConnectionAccess *access);
 // Staff-only methods the client calls without a real session record: the connection's user must be
 // staff (a legacy client: anyone).
 void requireStaffConnection(const ConnectionAccess *access);

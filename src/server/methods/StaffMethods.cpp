@@ -10,19 +10,19 @@ namespace morvex::server {
 
 qint32 ServerMethods::SepetSayisi(std::unique_ptr<TSonucBilgisi> bil)
 {
-    requireStaff(authenticate(db(), bil.get()));
+    requireStaff(authenticate(db(), m_access, bil.get()));
     return db().staff().accountsWithBasket();
 }
 
 RecordSet ServerMethods::CariSepetVer(std::unique_ptr<TSonucBilgisi> bil, qint32 n)
 {
-    requireStaff(authenticate(db(), bil.get()));
+    requireStaff(authenticate(db(), m_access, bil.get()));
     return db().staff().accountsInState(n);
 }
 
 RecordSet ServerMethods::CariAra(std::unique_ptr<TSonucBilgisi> bil, const QString &aranan)
 {
-    requireStaff(authenticate(db(), bil.get()));
+    requireStaff(authenticate(db(), m_access, bil.get()));
     return db().staff().searchAccounts(aranan);
 }
 
@@ -58,7 +58,7 @@ std::unique_ptr<WireStream> ServerMethods::RaporGetir(qint32 raporno, qint32 bol
 RecordSet ServerMethods::RaporAlinanSiparisler(
     std::unique_ptr<TSonucBilgisi> bilgi, double tarih1, double tarih2)
 {
-    const Caller caller = authenticate(db(), bilgi.get());
+    const Caller caller = authenticate(db(), m_access, bilgi.get());
     return db().orders().ordersBetween(
         dateFromDays(tarih1), dateFromDays(tarih2), caller.staff ? 0 : caller.user.carino);
 }
@@ -66,7 +66,7 @@ RecordSet ServerMethods::RaporAlinanSiparisler(
 RecordSet ServerMethods::RaporEnCokSatilanStoklar(
     std::unique_ptr<TSonucBilgisi> bilgi, double tarih1, double tarih2)
 {
-    requireStaff(authenticate(db(), bilgi.get()));
+    requireStaff(authenticate(db(), m_access, bilgi.get()));
     return db().orders().bestSellers(dateFromDays(tarih1), dateFromDays(tarih2));
 }
 

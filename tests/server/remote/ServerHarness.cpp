@@ -1,5 +1,7 @@
 #include "ServerHarness.h"
 
+#include "core/wire/WireError.h"
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +55,16 @@ TSonucBilgisi ServerHarness::session(const QString &identity) const
     if (!record)
         throw std::runtime_error("no session for the identity");
     return *record;
+}
+
+QString remoteMessage(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const RemoteError &e) {
+        return e.plainMessage();
+    }
+    return u"<accepted>"_s;
 }
 
 server::SqliteStorage &ServerHarness::storage()

@@ -7,6 +7,7 @@
 #include "server/methods/MorvexServer.h"
 #include "server/storage/sqlite/SqliteStorage.h"
 
+#include <functional>
 #include <memory>
 
 namespace morvex::test {
@@ -44,6 +45,9 @@ private:
     std::unique_ptr<server::MorvexServer> m_server;
     std::unique_ptr<server::SqliteStorage> m_storage;
 };
+
+// The message of the error reply `call` gets; "<accepted>" when it gets none.
+QString remoteMessage(const std::function<void()> &call);
 
 inline std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &s)
 {

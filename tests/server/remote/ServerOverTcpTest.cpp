@@ -58,16 +58,6 @@ int rowWith(const RecordSet &set, QStringView field, int value)
     return -1;
 }
 
-QString remoteMessage(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const RemoteError &e) {
-        return e.plainMessage();
-    }
-    return u"<accepted>"_s;
-}
-
 class ServerOverTcp : public ::testing::Test
 {
 protected:
@@ -350,7 +340,7 @@ TEST_F(ServerOverTcp, BadBasketCallsAreRefusedWithAClearErrorAndStoreNothing)
             u"Oturum bilgisi gönderilmedi"_s },
         { "wrong password", [&] { proxy.SepetHepsiniSil(copyOf(forged)); }, u"Oturum bilgisi geçersiz"_s },
         { "unregistered computer", [&] { proxy.SepetHepsiniSil(copyOf(stranger)); },
-            u"Bu bilgisayar kayıtlı değil"_s },
+            u"Oturum bilgisi geçersiz"_s },
         { "name longer than its column",
             [&] { proxy.SepetEkle(copyOf(dealer), kDealer, 77, {}, QString(151, u'A'), 1, 18, 1, 0, 3, 0); },
             u"Stok adı en fazla 150 karakter olabilir (151 karakter gönderildi)"_s },
