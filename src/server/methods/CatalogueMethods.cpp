@@ -26,6 +26,15 @@ std::unique_ptr<TMobilStoklar> stockPage(const RecordSet &rows, int first, int c
 
 } // namespace
 
+RecordSet ServerMethods::pricedSearch(const QString &kod, const TSonucBilgisi *bilgi)
+{
+    // The record's account is whose prices are asked for: the connection's user must be allowed
+    // to act on it, as for the methods that take an account number.
+    const int carino = carinoOf(bilgi);
+    requireConnectionAccount(carino);
+    return db().catalogue().searchStock(kod, carino);
+}
+
 RecordSet ServerMethods::StokAraOrvex(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi)
 {
     requireSessionAccount(db(), m_access, bilgi.get());
@@ -67,21 +76,18 @@ RecordSet ServerMethods::StokAra(const QString &kod, const QString &carino, qint
 
 RecordSet ServerMethods::StokAraTelvo(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi)
 {
-    requireConnectionAccount(carinoOf(bilgi.get()));
-    return db().catalogue().searchStock(kod, carinoOf(bilgi.get()));
+    return pricedSearch(kod, bilgi.get());
 }
 
 RecordSet ServerMethods::Dravik(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi)
 {
-    requireConnectionAccount(carinoOf(bilgi.get()));
-    return db().catalogue().searchStock(kod, carinoOf(bilgi.get()));
+    return pricedSearch(kod, bilgi.get());
 }
 
 std::unique_ptr<TMobilStoklar> ServerMethods::MobilStokara(
     const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi, qint32 neresi, qint32 nekadar)
 {
-    requireConnectionAccount(carinoOf(bilgi.get()));
-    return stockPage(db().catalogue().searchStock(kod, carinoOf(bilgi.get())), neresi, nekadar);
+    return stockPage(pricedSearch(kod, bilgi.get()), neresi, nekadar);
 }
 
 std::unique_ptr<TMobilStok> ServerMethods::MobilStokNoAra(qint32 stokno, std::unique_ptr<TSonucBilgisi> bilgi)
@@ -101,8 +107,7 @@ qint32 ServerMethods::MobilStokaraGeri(const QString &kod, std::unique_ptr<TSonu
     qint32 neresi, qint32 nekadar, RemoteCallback geri)
 {
     Q_UNUSED(geri);
-    requireConnectionAccount(carinoOf(bilgi.get()));
-    return stockPage(db().catalogue().searchStock(kod, carinoOf(bilgi.get())), neresi, nekadar)->Count();
+    return stockPage(pricedSearch(kod, bilgi.get()), neresi, nekadar)->Count();
 }
 
 std::unique_ptr<TMobilStoklar> ServerMethods::MobilStokaraAdimli(const QString &kod,
@@ -111,8 +116,7 @@ std::unique_ptr<TMobilStoklar> ServerMethods::MobilStokaraAdimli(const QString &
 {
     Q_UNUSED(neresi);
     Q_UNUSED(nekadar);
-    requireConnectionAccount(carinoOf(bilgi.get()));
-    const RecordSet rows = db().catalogue().searchStock(kod, carinoOf(bilgi.get()));
+    const RecordSet rows = pricedSearch(kod, bilgi.get());
     auto page = stockPage(rows, ilk, Adet);
     toplam = rows.rowCount();
     kalan = qint64(ilk) + page->Count() < rows.rowCount();

@@ -151,6 +151,8 @@ public:
 private:
     Storage &db() { return *m_storage; }
     void requireConnectionAccount(int carino) { requireAccountAccess(m_access, carino); }
+    // A stock search priced for the account a session record names (CatalogueMethods.cpp).
+    RecordSet pricedSearch(const QString &kod, const TSonucBilgisi *bilgi);
     // Counts a mail or request form of the calling address (MessageMethods.cpp).
     void chargeMail(const QStringList &fields);
     AccountScope connectionDocumentScope() { return documentScope(m_access); }

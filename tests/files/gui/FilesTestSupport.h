@@ -97,6 +97,9 @@ struct FilesWindow
         window = std::make_unique<TForm1>(std::move(env));
         window->mainConnection().setHostName(u"127.0.0.1"_s);
         window->mainConnection().setPort(port);
+        // Logged in as the demo dealer, as the program's connection is after the login: the
+        // documents are for logged-in users.
+        window->mainConnection().setCredentials(u"BAYI0"_s, kDemoPassword);
     }
 
     QString desktop() const { return dir.filePath(u"Masaustu"_s); }
