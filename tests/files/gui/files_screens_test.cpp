@@ -53,7 +53,8 @@ private Q_SLOTS:
         connect(w.tab(), &FilesTab::blockRead, this, [&](qint32, qint64, int percent) {
             if (percent == 45 && !saved) {
                 w.tab()->grid()->focusRow(w.rowOf(104));
-                saved = save(w.window.get(), u"dosyalar-indirme.png"_s);
+                // Grabbed at once: waiting would let the blocks queued behind this one through.
+                saved = writeScreenshot(w.window->grab().toImage(), m_folder, u"dosyalar-indirme.png"_s);
             }
         });
         w.tab()->downloadRequested(w.rowOf(104));
