@@ -540,6 +540,36 @@ TEST_F(ServerStorage, AccountListsForStaffByState)
     EXPECT_EQ(storage.staff().accountsWithBasket(), 3);
 }
 
+// The account search finds what a staff user types, whatever the case and Turkish letters:
+// every word somewhere in the code, name, contact or city, in the search form on both sides.
+TEST_F(ServerStorage, AccountSearchIgnoresCaseAndTurkishLetters)
+{
+    const qint64 izmir = scalar("SELECT count(*) FROM cari WHERE il = 'İZMİR'");
+    const qint64 celik = scalar("SELECT count(*) FROM cari WHERE cariadi LIKE '%ÇELİK%'");
+    ASSERT_GE(izmir, 2);
+    ASSERT_GE(celik, 1);
+    const struct
+    {
+        QString text;
+        qint64 rows;
+    } cases[] = {
+        { u"İZMİR"_s, izmir }, { u"izmir"_s, izmir }, { u"IZMIR"_s, izmir }, { u"İzmir "_s, izmir },
+        { u"çelik"_s, celik }, { u"CELIK"_s, celik }, { u"karadeniz"_s, 1 }, { u"KARADENİZ OTOMOTİV"_s, 1 },
+        { u"otomotiv karadeniz"_s, 1 }, // words in any order
+        { u"ege çakır"_s, 1 }, // name and contact
+        { u"120.01.0002"_s, 1 }, // code, punctuation and all
+        { u"karadeniz izmir"_s, 0 }, { u"zzzz"_s, 0 },
+        { u"%"_s, scalar("SELECT count(*) FROM cari") }, // no word: every account, as an empty text
+    };
+    for (const auto &c : cases) {
+        const RecordSet found = storage.staff().searchAccounts(c.text);
+        EXPECT_EQ(found.rowCount(), c.rows) << c.text.toStdString();
+    }
+    const RecordSet karadeniz = storage.staff().searchAccounts(u"karadeniz"_s);
+    ASSERT_EQ(karadeniz.rowCount(), 1);
+    EXPECT_EQ(karadeniz.text(0, karadeniz.fieldIndex(u"CARIADI")), u"KARADENİZ OTOMOTİV"_s);
+}
+
 // Search cells are filled straight from SQLite's UTF-8: each must read back as the stored text.
 TEST(ServerStorageText, Utf8CellsReadBackAsQStringDecodesThem)
 {

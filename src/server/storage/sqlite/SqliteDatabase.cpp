@@ -1,5 +1,6 @@
 #include "server/storage/sqlite/SqliteDatabase.h"
 
+#include "server/storage/Pricing.h"
 #include "server/storage/StorageTypes.h"
 
 #include <sqlite3.h>
@@ -24,6 +25,20 @@ int digits(QStringView text, qsizetype at, qsizetype count)
         value = value * 10 + (c - u'0');
     }
     return value;
+}
+
+// search_key(text): the text in the search form (Pricing.h), so that a query can compare what a
+// user typed with stored text the way the stock search does, Turkish letters included, which
+// SQLite's own upper() leaves as they are.
+void searchKeyFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    if (!data) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray key = searchKey(QString::fromUtf8(data, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
@@ -265,6 +280,8 @@ SqliteDatabase::SqliteDatabase(const QString &path, bool create)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_create_function(m_db, "search_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+        nullptr, searchKeyFunction, nullptr, nullptr);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     exec("PRAGMA foreign_keys=ON");

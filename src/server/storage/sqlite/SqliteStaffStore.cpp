@@ -40,12 +40,21 @@ SqliteStaffStore::SqliteStaffStore(SqliteDatabase &db)
 RecordSet SqliteStaffStore::searchAccounts(const QString &text)
 {
     requireText(text, limits::kSearch, u"Arama metni"_s);
-    const QString key = searchKey(text);
+    // As the stock search: every word of the text, in the search form on both sides (so "izmir",
+    // "İZMİR" and "IZMIR" find the same accounts), somewhere in the code, name, contact or city.
+    constexpr int kMaxWords = 6;
+    QStringList words = searchKey(text).split(QChar(u' '), Qt::SkipEmptyParts);
+    if (words.size() > kMaxWords)
+        words.resize(kMaxWords);
+    QByteArray sql = MORVEX_ACCOUNT_SELECT "WHERE 1";
+    for (int i = 0; i < words.size(); ++i)
+        sql += " AND instr(search_key(c.carikod || ' ' || c.cariadi || ' ' || c.yetkili || ' ' || c.il), ?"
+            + QByteArray::number(i + 1) + ") > 0";
+    sql += " ORDER BY c.carikod";
     RecordSet set = emptyResult(ResultShape::Accounts);
-    SqliteStatement &s = m_db.prepare(MORVEX_ACCOUNT_SELECT
-        "WHERE ?1 = '' OR instr(upper(c.carikod), ?2) > 0 OR instr(upper(c.cariadi), ?2) > 0 "
-        "OR instr(upper(c.yetkili), ?2) > 0 OR instr(upper(c.il), ?2) > 0 ORDER BY c.carikod");
-    s.bind(1, key).bind(2, text.trimmed().toUpper());
+    SqliteStatement &s = m_db.prepare(sql.constData());
+    for (int i = 0; i < words.size(); ++i)
+        s.bind(i + 1, words[i]);
     s.fillInto(set, ResultShape::Accounts);
     return set;
 }
