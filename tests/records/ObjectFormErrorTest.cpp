@@ -146,7 +146,8 @@ TEST(ObjectFormErrors, TypedReadRefusesAnotherClass)
     const QByteArray screens = toObjectForm(TAcilisEkranlar());
     EXPECT_NE(objectFromFormAs<TAcilisEkranlar>(screens), nullptr);
     // The second form's body is wrong for its own class too: the type is refused before it is read.
-    for (const QByteArray &form : { screens, QByteArray(R"({"type":"mobilstokunit.TAcilisEkranlar","fields":{}})") }) {
+    for (const QByteArray &form :
+        { screens, QByteArray(R"({"type":"mobilstokunit.TAcilisEkranlar","fields":{}})") }) {
         try {
             objectFromFormAs<TSonucBilgisi>(form);
             FAIL() << "read";

@@ -101,16 +101,18 @@ const Script kScripts[] = {
             { Op::Prepare, 1 }, { Op::Close, 7 } },
         { 0, 1, 2 }, {} },
     { "unprepared_keeps_its_handle_after_its_reader_closes", 8, 16,
-        { { Op::Unprepared, 0 }, { Op::Finish, 0 }, { Op::Prepare, 1 }, { Op::Close, 0 }, { Op::Prepare, 0 } },
+        { { Op::Unprepared, 0 }, { Op::Finish, 0 }, { Op::Prepare, 1 }, { Op::Close, 0 },
+            { Op::Prepare, 0 } },
         { 0, 1 }, {} },
     { "full_table_takes_the_place_of_the_unprepared_command_spent_longest_ago", 3, 16,
-        { { Op::Unprepared, 0 }, { Op::Unprepared, 1 }, { Op::Prepare, 2 }, { Op::Finish, 1 }, { Op::Finish, 0 },
-            { Op::Prepare, 1 }, { Op::Prepare, 0 }, { Op::Prepare, -1 } },
+        { { Op::Unprepared, 0 }, { Op::Unprepared, 1 }, { Op::Prepare, 2 }, { Op::Finish, 1 },
+            { Op::Finish, 0 }, { Op::Prepare, 1 }, { Op::Prepare, 0 }, { Op::Prepare, -1 } },
         { 0, 1, 2 }, {} },
     { "unprepared_holding_results_is_never_taken", 2, 16,
         { { Op::Unprepared, 0 }, { Op::Prepare, 1 }, { Op::Prepare, -1 } }, { 0, 1 }, { 0 } },
     { "held_results_cap_drops_the_oldest_and_an_unprepared_command_with_them", 8, 2,
-        { { Op::Unprepared, 0 }, { Op::Prepare, 1 }, { Op::Execute, 1 }, { Op::Prepare, 2 }, { Op::Execute, 2 } },
+        { { Op::Unprepared, 0 }, { Op::Prepare, 1 }, { Op::Execute, 1 }, { Op::Prepare, 2 },
+            { Op::Execute, 2 } },
         { 1, 2 }, { 1, 2 } },
     { "executing_again_makes_a_command_the_newest", 8, 2,
         { { Op::Prepare, 0 }, { Op::Prepare, 1 }, { Op::Prepare, 2 }, { Op::Execute, 0 }, { Op::Execute, 1 },
@@ -132,8 +134,7 @@ std::string scriptName(const testing::TestParamInfo<Script> &param)
     return param.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Wire, CommandTableScripts, testing::ValuesIn(kScripts),
-    scriptName);
+INSTANTIATE_TEST_SUITE_P(Wire, CommandTableScripts, testing::ValuesIn(kScripts), scriptName);
 
 TEST(HeldResultsBudget, RevokesTheOldestResultsOfAnyConnection)
 {

@@ -123,7 +123,8 @@ TEST(WireHostilePeer, OnlyCompleteRequestsKeepAConnectionFromItsIdleTimeout)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
 
     // Messages that are no request, and requests the server skips, every 100 ms.
-    for (const QByteArray &filler : { QByteArray("{}"), QByteArray("{\"method\":\"frobnicate\",\"params\":[]}") }) {
+    for (const QByteArray &filler :
+        { QByteArray("{}"), QByteArray("{\"method\":\"frobnicate\",\"params\":[]}") }) {
         RawClient peer(server.serverPort());
         peer.peer().write(kConnect);
         peer.peer().readMessage();
@@ -149,11 +150,11 @@ TEST(WireHostilePeer, OnlyCompleteRequestsKeepAConnectionFromItsIdleTimeout)
 class RecordedEvents : public ServerEvents
 {
 public:
-    void connectionOpened(const QString &) override {}
-    void connectionClosed(const QString &, std::chrono::milliseconds, int) override {}
+    void connectionOpened(const QString &) override { }
+    void connectionClosed(const QString &, std::chrono::milliseconds, int) override { }
     void connectRefused(const QString &, const QString &) override { ++refused; }
     void connectionLimited(const QString &, const QString &) override { ++limited; }
-    void callFinished(const CallReport &) override {}
+    void callFinished(const CallReport &) override { }
 
     std::atomic<int> refused { 0 };
     std::atomic<int> limited { 0 };
@@ -203,7 +204,8 @@ TEST(WireHostilePeer, FullServerGivesTheOldestUnauthenticatedPlaceToANewClient)
                 return value;
         return QString();
     };
-    options.authenticated = [](const std::any &binding) { return !std::any_cast<QString>(binding).isEmpty(); };
+    options.authenticated
+        = [](const std::any &binding) { return !std::any_cast<QString>(binding).isEmpty(); };
     DataSnapServer server(registry, options);
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     const quint16 port = server.serverPort();

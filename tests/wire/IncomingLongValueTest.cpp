@@ -23,12 +23,13 @@ class LimitedTexts : public ServerMethodRegistry
 {
 public:
     const MethodSignature *find(QStringView) const override { return nullptr; }
-    void invoke(const MethodSignature &, std::vector<WireValue> &) const override {}
-    void checkTextLength(const MethodSignature &method, std::size_t ordinal, qsizetype characters) const override
+    void invoke(const MethodSignature &, std::vector<WireValue> &) const override { }
+    void checkTextLength(
+        const MethodSignature &method, std::size_t ordinal, qsizetype characters) const override
     {
         if (characters > 100)
-            throw ServerMethodError(u"TDBXError"_s, 0,
-                u"%1 takes at most 100 characters"_s.arg(method.params[ordinal].name));
+            throw ServerMethodError(
+                u"TDBXError"_s, 0, u"%1 takes at most 100 characters"_s.arg(method.params[ordinal].name));
     }
 };
 
@@ -100,8 +101,7 @@ std::string caseName(const testing::TestParamInfo<Case> &param)
     return param.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Wire, IncomingLongValues, testing::ValuesIn(kCases),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Wire, IncomingLongValues, testing::ValuesIn(kCases), caseName);
 
 TEST(IncomingLongValue, NextChunkMayNotOutgrowWhatIsLeftUnderTheCap)
 {

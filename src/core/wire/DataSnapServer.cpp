@@ -257,7 +257,8 @@ private:
                 const Pending next = m_pending.front();
                 m_pending.pop_front();
                 lock.unlock();
-                wire::serveConnection(m_registry, m_options, next.descriptor, next.slot->state, m_budget.get());
+                wire::serveConnection(
+                    m_registry, m_options, next.descriptor, next.slot->state, m_budget.get());
                 lock.lock();
                 release(next.slot);
                 continue;

@@ -29,9 +29,9 @@ IncomingLongValue::IncomingLongValue(const ServerMethodRegistry &registry, const
 std::optional<Failure> IncomingLongValue::refusal()
 {
     if (m_bytes.size() > m_maxBytes)
-        return genericFailure(u"The value of parameter %1 is larger than %2 bytes"_s.arg(
-            m_method.params[m_ordinal].name)
-                                  .arg(m_maxBytes));
+        return genericFailure(
+            u"The value of parameter %1 is larger than %2 bytes"_s.arg(m_method.params[m_ordinal].name)
+                .arg(m_maxBytes));
     if (!m_text)
         return std::nullopt;
     try {

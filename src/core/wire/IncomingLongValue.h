@@ -21,8 +21,8 @@ namespace morvex::wire {
 class IncomingLongValue
 {
 public:
-    IncomingLongValue(const ServerMethodRegistry &registry, const MethodSignature &method, std::size_t ordinal,
-        qint64 maxBytes, QByteArray inlinePart);
+    IncomingLongValue(const ServerMethodRegistry &registry, const MethodSignature &method,
+        std::size_t ordinal, qint64 maxBytes, QByteArray inlinePart);
 
     // Why the value so far is refused, if it is.
     std::optional<Failure> refusal();

@@ -599,9 +599,9 @@ bool awaitRequest(SocketSource &source, QTcpSocket &socket, Session &session, co
         session.dropRevoked();
         if (deadline.hasExpired() || state.stop.load())
             return false;
-        const auto slice = deadline.isForever() ? kIdleSlice
-                                                : std::chrono::milliseconds(std::clamp<qint64>(
-                                                    deadline.remainingTime(), 1, kIdleSlice.count()));
+        const auto slice = deadline.isForever()
+            ? kIdleSlice
+            : std::chrono::milliseconds(std::clamp<qint64>(deadline.remainingTime(), 1, kIdleSlice.count()));
         if (source.waitIdle(slice))
             return true;
         if (socket.state() != QAbstractSocket::ConnectedState)
@@ -634,9 +634,7 @@ void serveConnection(const ServerMethodRegistry &registry, const DataSnapServerO
     // only complete requests restart the idle time-out (a byte now and then does not).
     const QDeadlineTimer connectDeadline = deadlineAfter(options.connectTimeout);
     QDeadlineTimer idle = deadlineAfter(options.idleTimeout);
-    const auto nextDeadline = [&] {
-        return session.connected() ? idle : std::min(idle, connectDeadline);
-    };
+    const auto nextDeadline = [&] { return session.connected() ? idle : std::min(idle, connectDeadline); };
     const auto startMessage = [&] {
         if (!session.connected() && !connectDeadline.isForever())
             source.setTimeout(std::chrono::milliseconds(
@@ -652,7 +650,8 @@ void serveConnection(const ServerMethodRegistry &registry, const DataSnapServerO
             const char *start = reader.ensure(sizeof kFilterQuery);
             if (std::memcmp(start, kFilterQuery, sizeof kFilterQuery) == 0) {
                 reader.skip(sizeof kFilterQuery);
-                writeAll(socket, QByteArray(kNoFilterReply, sizeof kNoFilterReply), options.readTimeout, &state.stop);
+                writeAll(socket, QByteArray(kNoFilterReply, sizeof kNoFilterReply), options.readTimeout,
+                    &state.stop);
             }
             for (;;) {
                 if (!reader.hasBuffered() && !awaitRequest(source, socket, session, state, nextDeadline()))

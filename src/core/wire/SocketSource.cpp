@@ -84,7 +84,8 @@ void writeAll(QTcpSocket &socket, const QByteArray &bytes, std::chrono::millisec
             throw ConnectionError(u"The connection is shutting down"_s);
         if (deadline.hasExpired())
             throw TimeoutError(u"The peer does not take data (%1 s)"_s.arg(double(timeout.count()) / 1000.0));
-        const qint64 wait = std::min<qint64>(deadline.remainingTime(), stop ? kSliceMs : deadline.remainingTime());
+        const qint64 wait
+            = std::min<qint64>(deadline.remainingTime(), stop ? kSliceMs : deadline.remainingTime());
         if (!socket.waitForBytesWritten(int(std::max<qint64>(wait, 1)))) {
             if (socket.error() != QAbstractSocket::SocketTimeoutError)
                 throw ConnectionError(u"Connection failure: "_s + socket.errorString());

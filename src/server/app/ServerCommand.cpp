@@ -184,9 +184,9 @@ int serve(const QCommandLineParser &p)
     AccessOptions access;
     access.allowLegacyClients = p.isSet(u"allow-legacy-clients"_s);
     qint64 maxFailures = access.maxFailures, userFailures = access.maxFailuresPerUser,
-           totalFailures = access.maxFailuresTotal, maxMails = access.maxMails, totalMails = access.maxMailsTotal,
-           connectionLogouts = access.maxLogoutsPerConnection, userLogouts = access.maxLogoutsPerUser,
-           maxConnections = wire.maxConnections,
+           totalFailures = access.maxFailuresTotal, maxMails = access.maxMails,
+           totalMails = access.maxMailsTotal, connectionLogouts = access.maxLogoutsPerConnection,
+           userLogouts = access.maxLogoutsPerUser, maxConnections = wire.maxConnections,
            perAddress = wire.maxConnectionsPerAddress, maxCommands = wire.maxCommands,
            maxHeldResults = wire.maxHeldResults,
            idleSeconds = std::chrono::duration_cast<std::chrono::seconds>(wire.idleTimeout).count(),
@@ -195,8 +195,8 @@ int serve(const QCommandLineParser &p)
         || !readLimit(p, u"max-message-elements"_s, wire.messageLimits.maxElements)
         || !readLimit(p, u"max-login-failures"_s, maxFailures)
         || !readLimit(p, u"max-login-failures-per-user"_s, userFailures)
-        || !readLimit(p, u"max-login-failures-total"_s, totalFailures) || !readLimit(p, u"max-mails"_s, maxMails)
-        || !readLimit(p, u"max-mails-total"_s, totalMails)
+        || !readLimit(p, u"max-login-failures-total"_s, totalFailures)
+        || !readLimit(p, u"max-mails"_s, maxMails) || !readLimit(p, u"max-mails-total"_s, totalMails)
         || !readLimit(p, u"max-logouts-per-connection"_s, connectionLogouts)
         || !readLimit(p, u"max-logouts-per-user"_s, userLogouts)
         || !readLimit(p, u"max-connections"_s, maxConnections)
@@ -294,8 +294,8 @@ int runServerCommand(const QStringList &arguments)
         { u"max-held-result-bytes"_s,
             u"Bytes of results all connections may hold together (default 201326592); past it the results held longest go, whichever connection holds them."_s,
             u"N"_s },
-        { u"idle-timeout-s"_s, u"Close a connection that sends no complete request for N seconds (default 600)."_s,
-            u"N"_s },
+        { u"idle-timeout-s"_s,
+            u"Close a connection that sends no complete request for N seconds (default 600)."_s, u"N"_s },
         { u"request-timeout-ms"_s,
             u"Time a whole request may take to arrive, and every write (default 60000)."_s, u"N"_s },
         { u"init-demo"_s, u"Create a demo database in FILE and exit."_s, u"FILE"_s },

@@ -153,7 +153,8 @@ LoginAttempt ConnectionAccess::beginAttempt(const QString &peer, const QString &
     const std::lock_guard lock(m_mutex);
     const auto now = Clock::now();
     const auto trusted = m_trusted.find(trustKey(peer, nameKey));
-    const bool spared = !nameKey.isEmpty() && trusted != m_trusted.end() && now - trusted->second < kTrustedFor;
+    const bool spared
+        = !nameKey.isEmpty() && trusted != m_trusted.end() && now - trusted->second < kTrustedFor;
     const Window *byPeer = m_failuresByPeer.find(peer, now);
     const Window *byName = nameKey.isEmpty() ? nullptr : m_failuresByName.find(nameKey, now);
     Window &total = m_failuresByPeer.total(now);
@@ -219,7 +220,8 @@ void ConnectionAccess::chargeMail(const QString &peer, qint64 characters, bool l
         throw StorageError(u"Bu adresten çok sayıda mesaj gönderildi; lütfen daha sonra tekrar deneyin"_s);
     if (!loggedIn) {
         Window &total = m_mails.total(now);
-        if (total.count >= m_options.maxMailsTotal || total.size + characters > m_options.maxMailCharactersTotal)
+        if (total.count >= m_options.maxMailsTotal
+            || total.size + characters > m_options.maxMailCharactersTotal)
             throw StorageError(u"Şu anda çok sayıda mesaj gönderiliyor; lütfen daha sonra tekrar deneyin"_s);
         ++total.count;
         total.size += characters;

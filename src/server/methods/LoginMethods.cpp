@@ -15,8 +15,9 @@ std::unique_ptr<TSonucBilgisi> ServerMethods::BuyukGetir(const QString &idsi)
     // connection's user when it has one; the password travels only to a connection whose
     // credentials are that user's.
     const ConnectionLogin login = currentConnectionLogin();
-    LoginAttempt attempt = m_access ? m_access->beginAttempt(currentPeer(), login.user ? login.user->adi : QString())
-                                    : LoginAttempt {};
+    LoginAttempt attempt = m_access
+        ? m_access->beginAttempt(currentPeer(), login.user ? login.user->adi : QString())
+        : LoginAttempt {};
     const std::optional<UserAccount> user = db().login().userForIdentity(idsi);
     auto record = std::make_unique<TSonucBilgisi>(sessionFor(idsi, user));
     const bool shown = user && mayReadPasswordOf(m_access, *user);

@@ -30,7 +30,8 @@ protected:
     {
         try {
             const server::ConnectionLogin l = access.bind(storage,
-                { peer, { { u"DSAuthenticationUser"_s, user }, { u"DSAuthenticationPassword"_s, password } } });
+                { peer,
+                    { { u"DSAuthenticationUser"_s, user }, { u"DSAuthenticationPassword"_s, password } } });
             return l.user ? "bound" : "wrong";
         } catch (const ServerMethodError &e) {
             EXPECT_TRUE(e.message().contains(kThrottled)) << e.message().toStdString();
@@ -222,7 +223,9 @@ TEST(ServerAccess, PricesOnlyForTheConnectionsAccount)
         { "Dravik", [](auto &p, const auto &s) { p.Dravik(u"FREN"_s, copyOf(s)); } },
         { "MobilStokara", [](auto &p, const auto &s) { p.MobilStokara(u"FREN"_s, copyOf(s), 0, 10); } },
         { "MobilStokaraGeri",
-            [](auto &p, const auto &s) { p.MobilStokaraGeri(u"FREN"_s, copyOf(s), 0, 10, RemoteCallback()); } },
+            [](auto &p, const auto &s) {
+                p.MobilStokaraGeri(u"FREN"_s, copyOf(s), 0, 10, RemoteCallback());
+            } },
         { "MobilStokaraAdimli",
             [](auto &p, const auto &s) {
                 bool more = false;
@@ -286,8 +289,8 @@ TEST(ServerAccess, FormsHaveAServerWideBudget)
     const auto mail = [](DataSnapConnection &c, const QString &konu) {
         TServerMethods1Client proxy(c);
         return remoteMessage([&] {
-            proxy.MailGonserCariNormal(u"YENI-PC"_s, u"Konu"_s, u"Firma"_s, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                {}, {}, {}, {}, konu);
+            proxy.MailGonserCariNormal(u"YENI-PC"_s, u"Konu"_s, u"Firma"_s, {}, {}, {}, {}, {}, {}, {}, {},
+                {}, {}, {}, {}, {}, konu);
         });
     };
     EXPECT_EQ(mail(*anonymous, QString(990, u'a')), busy) << "more text than all forms together may hold";
