@@ -11,6 +11,7 @@
 #include "core/wire/ServerEvents.h"
 #include "core/wire/WireChoices.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QThread>
@@ -233,6 +234,10 @@ TEST(WireHostilePeer, FullServerGivesTheOldestUnauthenticatedPlaceToANewClient)
     auto late = socketFrom(u"127.0.0.8"_s, port);
     EXPECT_TRUE(closedWithin(*late, 2000));
     EXPECT_EQ(events.refused.load(), 0) << "no connect check refused anyone";
+    // The server records a refusal after it has closed the socket, so the count may trail the close.
+    QDeadlineTimer recorded(2000);
+    while (events.limited.load() < 2 && !recorded.hasExpired())
+        QThread::msleep(10);
     EXPECT_GE(events.limited.load(), 2);
 }
 

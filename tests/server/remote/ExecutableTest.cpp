@@ -265,12 +265,16 @@ TEST(ServerExecutable, StreamedTextIsRefusedAtItsParameterLimit)
     QProcess server;
     const quint16 port = startServer(server, db.path());
     ASSERT_NE(port, 0);
-    const qint64 before = peakMemoryKiB(server.processId());
 
     RawConnection hostile(port);
     ASSERT_TRUE(hostile.connected());
     const int search = hostile.prepare("OrvexdeAra");
     ASSERT_GE(search, 0) << hostile.lastError().toStdString();
+    // The first search builds the kept genuine-parts list; the peak is taken after it, so that only
+    // what the streamed text costs is measured.
+    ASSERT_EQ(hostile.execute(search, textField("FREN") + '\xC0').firstKey(), u"result"_s);
+    hostile.read();
+    const qint64 before = peakMemoryKiB(server.processId());
     // 0x50: a text of which 10 bytes come in the row and the rest on request.
     wire::Node answer = hostile.execute(search, QByteArray("\x50\x00\x0A", 3) + QByteArray(10, 'x') + '\xC0');
     const QByteArray piece(32736, 'x');
